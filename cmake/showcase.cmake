@@ -1,0 +1,15 @@
+# add_showcase(<name>): one program = the shared engine + the entry point + its own build folder.
+# A build folder holds constants, tables and data only (scale, build number, stage table, demos);
+# no program links another build's folder.
+function(add_showcase name)
+  file(GLOB build_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/builds/${name}/*.cpp)
+  add_library(${name}_build STATIC ${build_sources})
+  target_link_libraries(${name}_build PUBLIC engine)
+  veskorun_warnings(${name}_build)
+
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/shell/main.cpp)
+  # The build library defines the symbols the engine asks for (SCALE, build number, ...).
+  target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_build -Wl,--no-whole-archive engine)
+  veskorun_warnings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()

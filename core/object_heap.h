@@ -1,0 +1,42 @@
+// The object heap: 320 fixed slots in which every game object lives.
+//
+// Creating an object takes the first free slot (or a chosen one); deleting it zero-fills its slot.
+// The region is reserved once at start-up through the platform and never grows, so object creation
+// never touches the general-purpose allocator. A slot is free when its second word (the object's
+// update routine) is empty.
+#pragma once
+
+#include <cstddef>
+
+#include "objects/heap_classes.h"
+
+namespace vk {
+
+inline constexpr int HEAP_SLOTS = 320;
+
+class ObjectHeap {
+ public:
+  // Bytes per slot: the size of the largest class that is ever placed in the heap.
+  static constexpr std::size_t SLOT_SIZE = largestHeapClassSize();
+
+  // Reserves the zero-filled region. False if the system refuses.
+  static bool reserve();
+  static void release();
+  static bool available();
+
+  // First free slot from slot 0 upwards; throws std::bad_alloc when none is free or the heap is
+  // not available.
+  static void* allocate();
+  // The given slot if it exists and is free; otherwise throws std::bad_alloc.
+  static void* allocateAt(int index);
+  // Zero-fills the slot holding this object (any address inside the slot).
+  static void free(void* object);
+  static bool clearSlot(int index);
+  static bool clearAll();
+
+  static void* slot(int index);  // nullptr when unavailable or out of range
+  static bool isFree(int index);
+  static int indexOf(const void* object);  // -1 when the address is not inside the heap
+};
+
+}  // namespace vk

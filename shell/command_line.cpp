@@ -1,0 +1,49 @@
+#include "shell/command_line.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace vk {
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--headless") == 0) {
+      line.headless = true;
+    } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+      line.help = true;
+    } else if (std::strcmp(arg, "--version") == 0) {
+      line.version = true;
+    } else if (std::strcmp(arg, "--ticks") == 0) {
+      if (i + 1 >= argc) {
+        line.error = "--ticks needs a number";
+        return line;
+      }
+      const char* value = argv[++i];
+      const char* end = value + std::strlen(value);
+      std::uint32_t ticks = 0;
+      const auto [ptr, ec] = std::from_chars(value, end, ticks);
+      if (ec != std::errc() || ptr != end || ticks == 0) {
+        line.error = std::string("--ticks needs a positive whole number, not '") + value + "'";
+        return line;
+      }
+      line.ticks = ticks;
+    } else {
+      line.error = std::string("unknown option '") + arg + "'";
+      return line;
+    }
+  }
+  return line;
+}
+
+std::string usageText(const char* programName) {
+  return std::string("usage: ") + programName +
+         " [--headless] [--ticks N] [--help] [--version]\n"
+         "  --headless  run without a window, sound or input devices\n"
+         "  --ticks N   close normally after N game ticks (60 per second)\n"
+         "  --help      show this text\n"
+         "  --version   show the program's version\n";
+}
+
+}  // namespace vk

@@ -1,0 +1,49 @@
+// Program entry: picks the platform backend from the command line and runs the game on it.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/build_info.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/command_line.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  const vk::CommandLine line = vk::parseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", vk::BUILD.programName, line.error.c_str(),
+                 vk::usageText(vk::BUILD.programName).c_str());
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(vk::usageText(vk::BUILD.programName).c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("%s\n", vk::captionBaseText().c_str());
+    return 0;
+  }
+
+  std::unique_ptr<vk::platform::Platform> backend;
+  if (line.headless) {
+    auto headless = std::make_unique<vk::platform::HeadlessPlatform>();
+    // Time advances whenever the program waits for it: it runs as fast as it can.
+    headless->setIdleStep(vk::platform::HeadlessPlatform::kFreeRunStep);
+    backend = std::move(headless);
+  } else {
+    std::string error;
+    backend = vk::platform::createSdlPlatform(error);
+    if (!backend) {
+      std::fprintf(stderr, "%s: cannot start SDL: %s\n", vk::BUILD.programName, error.c_str());
+      return 1;
+    }
+  }
+
+  vk::platform::install(backend.get());
+  vk::GameOptions options;
+  options.tickLimit = line.ticks;
+  const int code = vk::runGame(options);
+  vk::platform::install(nullptr);
+  return code;
+}

@@ -1,0 +1,128 @@
+#include "shell/main_loop.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "audio/sound_system.h"
+#include "input/input_system.h"
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+#include "render/graphics_device.h"
+#include "shell/engine_hooks.h"
+#include "shell/frame_skip.h"
+#include "shell/frame_timer.h"
+#include "shell/main_window.h"
+
+namespace vk {
+
+namespace {
+
+LoopState g_loop;
+
+void updateCaption() {
+  const float t = FrameTimer::absoluteSeconds();
+  if (t - g_loop.lastCaptionTime < 1.0f) return;
+  g_loop.lastCaptionTime = t;
+  g_loop.shownFps = g_loop.framesThisSecond;
+  g_loop.framesThisSecond = 0;
+  char text[256];
+  if (g_loop.skipLag >= 1.0f) {
+    std::snprintf(text, sizeof(text), "%s - FPS %d/60 - SKIPPED %d", g_loop.captionBase.c_str(),
+                  g_loop.shownFps, static_cast<int>(g_loop.skipLag));
+  } else {
+    std::snprintf(text, sizeof(text), "%s - FPS %d/60", g_loop.captionBase.c_str(),
+                  g_loop.shownFps);
+  }
+  platform::current().display().setCaption(text);
+}
+
+void renderFailed() {
+  platform::MessageBoxRequest box;
+  box.caption = "Render Error!";
+  box.text = "Failed to render the frame! The program will terminate.";
+  box.icon = platform::BoxIcon::Error;
+  box.ownedByMainWindow = true;
+  platform::current().system().showMessageBox(box);
+  engineHooks().render = nullptr;
+  engineHooks().update = nullptr;
+  requestClose();
+}
+
+}  // namespace
+
+LoopState& loopState() { return g_loop; }
+
+void resetLoopState() { g_loop = LoopState{}; }
+
+bool setActive(bool activate) {
+  if (activate) {
+    if (--g_loop.deactivationCount < 0) {
+      g_loop.deactivationCount = -1;
+      InputSystem::acquirePlayers();
+      SoundSystem::resumeAll();
+      FrameTimer::resume();
+      g_loop.active = true;
+    }
+  } else {
+    if (g_loop.deactivationCount++ == -1) {
+      InputSystem::unacquirePlayers();
+      FrameTimer::pause();
+      SoundSystem::pauseAll();
+      g_loop.active = false;
+    }
+  }
+  return g_loop.active;
+}
+
+void runTick(float now) {
+  const float d = now - g_loop.lastTickTime;
+  // The fraction of a tick by which d exceeds 1 is not carried over; it becomes lateness.
+  g_loop.lastTickTime = now;
+  if (g_loop.frameSkipAllowed) {
+    g_loop.skipLag = g_loop.skipLag + (d - 1.0f);
+  } else {
+    g_loop.skipLag = 0.0f;
+  }
+
+  if (!frameSkipDraws(g_loop.skipLag, g_loop.tickCounter)) {
+    g_loop.skipLag = g_loop.skipLag - 1.0f;
+  } else if (engineHooks().render) {
+    if (GraphicsDevice::renderFrame()) {
+      ++g_loop.framesThisSecond;
+    } else {
+      renderFailed();
+    }
+  }
+
+  InputSystem::pollPlayers();
+  if (engineHooks().update) engineHooks().update();
+
+  ++g_loop.tickCounter;
+  if (g_loop.tickLimit != 0 && g_loop.tickCounter == g_loop.tickLimit) requestClose();
+}
+
+int runMainLoop() {
+  platform::Display& display = platform::current().display();
+  platform::System& system = platform::current().system();
+  for (;;) {
+    platform::Event event;
+    const bool got = g_loop.active ? display.pollEvent(event) : display.waitEvent(event);
+    if (got) {
+      if (event.type == platform::EventType::Quit) return event.code;
+      handleWindowEvent(event);
+      continue;  // every pending event is handled before a tick runs
+    }
+    if (GraphicsDevice::state().deviceLost) {
+      system.sleepMilliseconds(100);
+      g_loop.skipLag = 0.0f;
+    }
+    if (!g_loop.active) continue;
+    updateCaption();
+    const float now = FrameTimer::gameSeconds() * 60.0f;
+    if (now - g_loop.lastTickTime < 1.0f) continue;  // poll again at once; never sleep here
+    runTick(now);
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,169 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "audio/sound_system.h"
+#include "core/build_info.h"
+#include "core/object_heap.h"
+#include "input/input_system.h"
+#include "input/player_files.h"
+#include "platform/dialog_port.h"
+#include "platform/display.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+#include "render/draw_system.h"
+#include "render/graphics_device.h"
+#include "scenes/scene_manager.h"
+#include "shell/engine_hooks.h"
+#include "shell/frame_timer.h"
+#include "shell/main_loop.h"
+#include "shell/main_window.h"
+
+namespace vk {
+
+namespace {
+
+constexpr int kMajorVersion = 1;
+constexpr int kMinorVersion = 0;
+
+struct ErrorText {
+  const char* caption;
+  const char* text;
+};
+
+// Box caption and text per StartupError code; code 0 (settings cancelled) shows none.
+constexpr ErrorText kStartupErrors[] = {
+    {nullptr, nullptr},
+    {"Fatal Error!", "Failed to initialize object heap."},
+    {"Main Error!", "Couldn't initialize DirectInput."},
+    {"Main Error!", "Couldn't find the default game controller."},
+    {"Main Error!", "Couldn't create the main window."},
+    {"Main Error!", "Couldn't initialize Direct3D."},
+    {"Fatal Error!", "Failed to initialize scene heap."},
+};
+
+void showBox(const char* caption, const char* text, platform::BoxIcon icon) {
+  platform::MessageBoxRequest box;
+  box.caption = caption;
+  box.text = text;
+  box.icon = icon;
+  platform::current().system().showMessageBox(box);
+}
+
+// Steps 1-5 of the normal shutdown; each tolerates a subsystem that never started.
+void shutdownSubsystems() {
+  SceneManager::stopScenes();
+  SoundSystem::shutdownSound();
+  savePlayerFiles();
+  InputSystem::stop();
+  ObjectHeap::release();
+}
+
+void installHooks() {
+  EngineHooks& hooks = engineHooks();
+  hooks.createScene = &DrawSystem::createScene;
+  hooks.destroyScene = &DrawSystem::destroyScene;
+  hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
+  hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
+  hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
+  hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
+  hooks.update = &SceneManager::tick;
+  hooks.render = &SceneManager::render;
+}
+
+void startUp() {
+  platform::Platform& os = platform::current();
+
+  if (!ObjectHeap::reserve()) throw StartupError{1};
+
+  if (!InputSystem::start()) throw StartupError{2};
+  loadPlayerFiles();
+
+  if (InputSystem::player(0) == nullptr) {
+    Controller* keyboard = InputSystem::firstOfKind(ControllerKind::Keyboard);
+    if (keyboard == nullptr) throw StartupError{3};
+    InputSystem::setPlayer(0, keyboard);
+  }
+  if (InputSystem::player(1) == nullptr) {
+    Controller* none = InputSystem::firstOfKind(ControllerKind::None);
+    if (none == nullptr) throw StartupError{3};
+    InputSystem::setPlayer(1, none);
+  }
+
+  platform::StartupChoices choices;
+  choices.windowed = GraphicsDevice::state().windowed;
+  if (!os.dialogs().runStartupSettings(choices)) throw StartupError{0};
+  GraphicsDevice::state().windowed = choices.windowed;
+
+  if (!createMainWindow()) throw StartupError{4};
+
+  if (!SoundSystem::startSound()) {
+    showBox("Warning!", "Sound driver failed.", platform::BoxIcon::Error);
+  }
+
+  os.display().setCaption(loopState().captionBase);
+  InputSystem::bindToWindow();
+  installHooks();
+
+  if (!GraphicsDevice::initGraphics()) {
+    os.display().destroyWindow();
+    throw StartupError{5};
+  }
+
+  if (!SceneManager::startScenes()) throw StartupError{6};
+}
+
+void resetProcessState(const GameOptions& options) {
+  engineHooks() = EngineHooks{};
+  resetLoopState();
+  FrameTimer::reset();
+  GraphicsDevice::resetState();
+  loopState().tickLimit = options.tickLimit;
+  loopState().captionBase = captionBaseText();
+}
+
+}  // namespace
+
+std::string captionBaseText() {
+  char text[64];
+  std::snprintf(text, sizeof(text), "Veskorun   Version %d.%02d Build %04d", kMajorVersion,
+                kMinorVersion, BUILD.buildNumber);
+  return text;
+}
+
+int runGame(const GameOptions& options) {
+  resetProcessState(options);
+  try {
+    startUp();
+  } catch (const StartupError& error) {
+    const ErrorText& message = kStartupErrors[error.code];
+    if (message.caption != nullptr) {
+      showBox(message.caption, message.text, platform::BoxIcon::Error);
+    }
+    switch (error.code) {
+      case 1: break;
+      case 2:
+        // Only the heap is given back; the half-started input system is released without
+        // writing any player file.
+        ObjectHeap::release();
+        InputSystem::stop();
+        break;
+      default:
+        shutdownSubsystems();
+        break;
+    }
+    // A window that exists after a failure closes without asking.
+    if (platform::current().display().hasWindow()) {
+      GraphicsDevice::releaseDevice();
+      platform::current().display().destroyWindow();
+    }
+    return -1;
+  }
+
+  const int exitCode = runMainLoop();
+
+  shutdownSubsystems();
+  return exitCode;
+}
+
+}  // namespace vk

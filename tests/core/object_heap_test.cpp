@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+
+#include "core/object_heap.h"
+#include "platform/headless/headless_platform.h"
+
+namespace vk {
+namespace {
+
+class ObjectHeapTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::install(&os_);
+    ASSERT_TRUE(ObjectHeap::reserve());
+  }
+  void TearDown() override {
+    ObjectHeap::release();
+    platform::install(nullptr);
+  }
+  // Marks a slot used the way a live object does: a non-empty update routine in its second word.
+  static void occupy(void* slot) {
+    void* routine = reinterpret_cast<void*>(0x1234);
+    std::memcpy(static_cast<char*>(slot) + sizeof(void*), &routine, sizeof(routine));
+  }
+  platform::HeadlessPlatform os_;
+};
+
+TEST_F(ObjectHeapTest, FreedSlotIsReusedFirst) {
+  for (int i = 0; i <= 10; ++i) {
+    void* p = ObjectHeap::allocate();
+    ASSERT_EQ(ObjectHeap::indexOf(p), i);
+    occupy(p);
+  }
+  ObjectHeap::free(static_cast<char*>(ObjectHeap::slot(3)) + 8);  // any address in the slot
+  EXPECT_TRUE(ObjectHeap::isFree(3));
+  EXPECT_EQ(ObjectHeap::indexOf(ObjectHeap::allocate()), 3);
+}
+
+TEST_F(ObjectHeapTest, FullHeapThrowsAndChangesNothing) {
+  for (int i = 0; i < HEAP_SLOTS; ++i) occupy(ObjectHeap::allocate());
+  std::vector<unsigned char> before(ObjectHeap::SLOT_SIZE * HEAP_SLOTS);
+  std::memcpy(before.data(), ObjectHeap::slot(0), before.size());
+  EXPECT_THROW(ObjectHeap::allocate(), std::bad_alloc);
+  EXPECT_THROW(ObjectHeap::allocateAt(5), std::bad_alloc);
+  EXPECT_EQ(std::memcmp(before.data(), ObjectHeap::slot(0), before.size()), 0);
+}
+
+TEST_F(ObjectHeapTest, BoundsOfSlotOperations) {
+  EXPECT_THROW(ObjectHeap::allocateAt(320), std::bad_alloc);
+  EXPECT_THROW(ObjectHeap::allocateAt(-1), std::bad_alloc);
+  EXPECT_EQ(ObjectHeap::indexOf(ObjectHeap::allocateAt(319)), 319);
+  occupy(ObjectHeap::slot(319));
+  EXPECT_THROW(ObjectHeap::allocateAt(319), std::bad_alloc);
+  EXPECT_TRUE(ObjectHeap::clearSlot(319));
+  EXPECT_TRUE(ObjectHeap::isFree(319));
+  EXPECT_FALSE(ObjectHeap::clearSlot(320));
+  occupy(ObjectHeap::slot(0));
+  occupy(ObjectHeap::slot(200));
+  EXPECT_TRUE(ObjectHeap::clearAll());
+  EXPECT_TRUE(ObjectHeap::isFree(0));
+  EXPECT_TRUE(ObjectHeap::isFree(200));
+}
+
+TEST_F(ObjectHeapTest, UnavailableHeapRefusesEverything) {
+  ObjectHeap::release();
+  EXPECT_FALSE(ObjectHeap::available());
+  EXPECT_THROW(ObjectHeap::allocate(), std::bad_alloc);
+  EXPECT_THROW(ObjectHeap::allocateAt(0), std::bad_alloc);
+  EXPECT_FALSE(ObjectHeap::clearSlot(0));
+  EXPECT_FALSE(ObjectHeap::clearAll());
+  os_.script.failMemory = true;
+  EXPECT_FALSE(ObjectHeap::reserve());
+}
+
+}  // namespace
+}  // namespace vk

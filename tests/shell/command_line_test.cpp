@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/command_line.h"
+
+namespace vk {
+namespace {
+
+CommandLine parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "showcase2x");
+  return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, AcceptsTheKnownOptions) {
+  const CommandLine line = parse({"--headless", "--ticks", "600"});
+  EXPECT_TRUE(line.error.empty());
+  EXPECT_TRUE(line.headless);
+  EXPECT_EQ(line.ticks, 600u);
+  EXPECT_TRUE(parse({"--help"}).help);
+  EXPECT_TRUE(parse({"--version"}).version);
+}
+
+TEST(CommandLine, RejectsBadInput) {
+  for (auto args : {std::vector<const char*>{"--ticks"}, {"--ticks", "0"}, {"--ticks", "12x"},
+                    {"--ticks", "-5"}, {"--ticks", "99999999999"}, {"--fast"}}) {
+    EXPECT_FALSE(parse(args).error.empty()) << args.back();
+  }
+}
+
+}  // namespace
+}  // namespace vk

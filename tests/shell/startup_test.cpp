@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "core/object_heap.h"
+#include "input/input_system.h"
+#include "scenes/scene_manager.h"
+#include "shell/frame_timer.h"
+#include "support/headless_run.h"
+#include "shell/startup.h"
+
+namespace vk {
+namespace {
+
+using platform::HeadlessPlatform;
+using StartupTest = testing_support::HeadlessRun;
+
+bool playerFilesWritten() {
+  return std::filesystem::exists("cfg/player1.dev") && std::filesystem::exists("cfg/player2.dev");
+}
+
+TEST_F(StartupTest, EachFailureShowsItsBoxTearsDownAndReturnsMinusOne) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessPlatform::Script&)> arrange;
+    std::vector<std::string> boxes;
+    bool playerFiles;
+  } cases[] = {
+      {"settings cancelled", [](auto& s) { s.startupSettingsOk = false; }, {}, true},
+      {"heap", [](auto& s) { s.failMemory = true; },
+       {"Fatal Error! | Failed to initialize object heap."}, false},
+      {"input service", [](auto& s) { s.failInputStart = true; },
+       {"Main Error! | Couldn't initialize DirectInput."}, false},
+      {"device listing", [](auto& s) { s.failEnumeration = true; },
+       {"Main Error! | Couldn't initialize DirectInput."}, false},
+      {"no keyboard", [](auto& s) { s.devices.clear(); },
+       {"Main Error! | Couldn't find the default game controller."}, true},
+      {"window", [](auto& s) { s.failWindow = true; },
+       {"Main Error! | Couldn't create the main window."}, true},
+      {"device", [](auto& s) { s.windowedCreateResult = platform::DeviceResult::NotAvailable; },
+       {"Direct3D Device Error! | 3D device not available!",
+        "Direct3D Error! | Failed to initialize the 3D device!",
+        "Main Error! | Couldn't initialize Direct3D."},
+       true},
+      {"scene heap", [](auto& s) { s.memoryReservationsLeft = 1; },
+       {"Fatal Error! | Failed to initialize scene heap."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("cfg");
+    os.boxes.clear();
+    os.script = HeadlessPlatform().script;
+    c.arrange(os.script);
+
+    EXPECT_EQ(runGame({}), -1);
+    EXPECT_EQ(boxTexts(), c.boxes);
+    for (const auto& box : os.boxes) {
+      EXPECT_EQ(box.icon, platform::BoxIcon::Error);
+    }
+    EXPECT_EQ(playerFilesWritten(), c.playerFiles);
+    // Whatever had started is taken down again.
+    EXPECT_FALSE(ObjectHeap::available());
+    EXPECT_TRUE(InputSystem::controllers().empty());
+    EXPECT_EQ(SceneManager::scratch(), nullptr);
+    EXPECT_FALSE(os.isOpen());
+    EXPECT_FALSE(os.hasDevice());
+    EXPECT_FALSE(os.hasWindow());
+  }
+}
+
+TEST_F(StartupTest, NormalRunClosesWithZeroAndSavesChoices) {
+  GameOptions options;
+  options.tickLimit = 600;
+  EXPECT_EQ(runGame(options), 0);
+  EXPECT_TRUE(os.boxes.empty());
+  EXPECT_GE(os.counters.presents, 590);
+  ASSERT_TRUE(playerFilesWritten());
+  EXPECT_EQ(std::filesystem::file_size("cfg/player1.dev"), 16u);  // the keyboard
+  EXPECT_FALSE(ObjectHeap::available());
+  EXPECT_FALSE(os.hasWindow());
+
+  // The next start reads the saved choice back: player 2 was "No control", sixteen zero bytes.
+  EXPECT_EQ(std::filesystem::file_size("cfg/player2.dev"), 16u);
+  EXPECT_EQ(runGame(options), 0);
+}
+
+TEST_F(StartupTest, CaptionShowsBuildAndFrameRate) {
+  EXPECT_EQ(captionBaseText(), "Veskorun   Version 1.00 Build 5943");
+  GameOptions options;
+  options.tickLimit = 200;
+  ASSERT_EQ(runGame(options), 0);
+  ASSERT_GE(os.captions.size(), 3u);
+  EXPECT_EQ(os.captions[0].text, "Veskorun   Version 1.00 Build 5943");
+  // A headless run draws every tick: the second caption update reports 60 frames.
+  EXPECT_EQ(os.captions[2].text, "Veskorun   Version 1.00 Build 5943 - FPS 60/60");
+}
+
+TEST_F(StartupTest, FailedSoundOnlyWarns) {
+  os.script.failAudio = true;
+  GameOptions options;
+  options.tickLimit = 30;
+  EXPECT_EQ(runGame(options), 0);
+  ASSERT_EQ(boxTexts(), std::vector<std::string>{"Warning! | Sound driver failed."});
+  EXPECT_FALSE(os.boxes[0].ownedByMainWindow);
+}
+
+TEST_F(StartupTest, MissingHighResolutionCounterEndsWith555) {
+  os.script.frequency = 0;
+  EXPECT_EQ(runGame({}), 555);
+  ASSERT_FALSE(os.boxes.empty());
+  EXPECT_EQ(os.boxes[0].caption, "FATAL ERROR");
+  EXPECT_EQ(os.boxes[0].text,
+            "No QueryPerformanceFrequency support!\r\nThe game can't run without\r\na high "
+            "frequency timer.");
+  EXPECT_FALSE(ObjectHeap::available());
+}
+
+TEST_F(StartupTest, ForeignPlayerFileFallsBackToDefaults) {
+  std::filesystem::create_directory("cfg");
+  {
+    std::ofstream("cfg/player1.dev", std::ios::binary) << "0123456789abcdef";  // nobody's GUID
+    std::ofstream("cfg/player2.dev", std::ios::binary) << "short";
+  }
+  GameOptions options;
+  options.tickLimit = 5;
+  EXPECT_EQ(runGame(options), 0);
+  std::ifstream in("cfg/player2.dev", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, std::string(16, '\0'));  // player 2 became "No control"
+}
+
+}  // namespace
+}  // namespace vk
