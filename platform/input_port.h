@@ -12,6 +12,10 @@ enum class InputDeviceKind { Keyboard, Joystick };
 
 using DeviceGuid = std::array<std::uint8_t, 16>;
 
+// The keyboard has one fixed identity.
+inline constexpr DeviceGuid KEYBOARD_GUID = {0x6F, 0x1D, 0x2A, 0x5E, 0x00, 0x00, 0x00, 0x00,
+                                             0x00, 0x00, 0x00, 0x00, 0x4B, 0x45, 0x59, 0x42};
+
 struct InputDeviceInfo {
   InputDeviceKind kind = InputDeviceKind::Keyboard;
   std::string name;

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   if (line.headless) {
     auto headless = std::make_unique<vk::platform::HeadlessPlatform>();
     // Time advances whenever the program waits for it: it runs as fast as it can.
-    headless->setIdleStep(vk::platform::HeadlessPlatform::kFreeRunStep);
+    headless->videoPort.setIdleStep(vk::platform::HeadlessSystem::kFreeRunStep);
     backend = std::move(headless);
   } else {
     std::string error;
@@ -45,5 +45,9 @@ int main(int argc, char** argv) {
   options.tickLimit = line.ticks;
   const int code = vk::runGame(options);
   vk::platform::install(nullptr);
+  if (!line.headless) {
+    backend.reset();
+    vk::platform::shutdownSdl();
+  }
   return code;
 }

@@ -11,5 +11,7 @@ namespace vk::platform {
 
 // Creates the SDL backend. Returns nullptr (and a reason) when SDL cannot start at all.
 std::unique_ptr<Platform> createSdlPlatform(std::string& error);
+// Ends SDL once the platform made by createSdlPlatform has been destroyed.
+void shutdownSdl();
 
 }  // namespace vk::platform

@@ -70,7 +70,7 @@ TEST_F(ObjectHeapTest, UnavailableHeapRefusesEverything) {
   EXPECT_THROW(ObjectHeap::allocateAt(0), std::bad_alloc);
   EXPECT_FALSE(ObjectHeap::clearSlot(0));
   EXPECT_FALSE(ObjectHeap::clearAll());
-  os_.script.failMemory = true;
+  os_.systemPort.failMemory = true;
   EXPECT_FALSE(ObjectHeap::reserve());
 }
 

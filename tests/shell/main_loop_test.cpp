@@ -22,7 +22,7 @@ class TickTest : public testing_support::HeadlessRun {
     HeadlessRun::SetUp();
     resetLoopState();
     GraphicsDevice::resetState();
-    ASSERT_EQ(os.createDevice({}), platform::DeviceResult::Ok);
+    ASSERT_EQ(os.videoPort.createDevice({}), platform::DeviceResult::Ok);
     GraphicsDevice::state().hasDevice = true;
     GraphicsDevice::state().deviceLost = false;
     engineHooks() = EngineHooks{};
@@ -94,36 +94,36 @@ TEST_F(TickTest, LatenessAccumulatesOnlyWhenSkippingIsAllowed) {
 
 TEST_F(TickTest, RenderFailureClearsHooksAndClosesWithBox) {
   GraphicsDevice::state().deviceLost = true;
-  os.setDeviceState(platform::DeviceState::ResetReady);
-  os.setResetResult(platform::DeviceResult::Unknown);
+  os.videoPort.setDeviceState(platform::DeviceState::ResetReady);
+  os.videoPort.setResetResult(platform::DeviceResult::Unknown);
   runTick(1.0f);
-  ASSERT_EQ(os.boxes.size(), 1u);
-  EXPECT_EQ(os.boxes[0].caption, "Render Error!");
-  EXPECT_EQ(os.boxes[0].text, "Failed to render the frame! The program will terminate.");
-  EXPECT_TRUE(os.boxes[0].ownedByMainWindow);
+  ASSERT_EQ(os.systemPort.boxes.size(), 1u);
+  EXPECT_EQ(os.systemPort.boxes[0].caption, "Render Error!");
+  EXPECT_EQ(os.systemPort.boxes[0].text, "Failed to render the frame! The program will terminate.");
+  EXPECT_TRUE(os.systemPort.boxes[0].ownedByMainWindow);
   EXPECT_EQ(engineHooks().render, nullptr);
   EXPECT_EQ(engineHooks().update, nullptr);
   EXPECT_EQ(g_updates, 0);
   platform::Event event;
-  ASSERT_TRUE(os.pollEvent(event));
+  ASSERT_TRUE(os.videoPort.pollEvent(event));
   EXPECT_EQ(event.type, platform::EventType::CloseRequest);
 }
 
 using LoopTest = testing_support::HeadlessRun;
 
 TEST_F(LoopTest, NoTicksWhileInactiveAndNoBurstAfterwards) {
-  const double t0 = os.seconds();
+  const double t0 = os.systemPort.seconds();
   // Start-up takes no clock time; the first pass sleeps 0.1 s while the device is untested.
-  os.scheduleEvent(t0 + 1.0, {platform::EventType::Minimized});
-  os.scheduleEvent(t0 + 31.0, {platform::EventType::Restored});
-  os.scheduleEvent(t0 + 33.0, {platform::EventType::CloseRequest});
+  os.videoPort.scheduleEvent(t0 + 1.0, {platform::EventType::Minimized});
+  os.videoPort.scheduleEvent(t0 + 31.0, {platform::EventType::Restored});
+  os.videoPort.scheduleEvent(t0 + 33.0, {platform::EventType::CloseRequest});
   ASSERT_EQ(runGame({}), 0);
   // About 1 s before minimising and 2 s after restoring: 180 ticks, not 30 s worth.
   const auto ticks = static_cast<int>(loopState().tickCounter);
   EXPECT_GE(ticks, 170);
   EXPECT_LE(ticks, 186);
   EXPECT_LT(loopState().skipLag, 1.0f);
-  for (const auto& caption : os.captions) {
+  for (const auto& caption : os.videoPort.captions) {
     EXPECT_FALSE(caption.seconds > t0 + 1.01 && caption.seconds < t0 + 31.0)
         << "caption changed while minimised at " << caption.seconds - t0;
   }
@@ -145,13 +145,13 @@ TEST_F(LoopTest, NestedDeactivationNeedsAsManyActivations) {
 }
 
 TEST_F(LoopTest, QuitDialogNoKeepsPlayingYesCloses) {
-  const double t0 = os.seconds();
-  os.scheduleEvent(t0 + 0.5, {platform::EventType::KeyDown, platform::KEY_ESCAPE});
-  os.scheduleEvent(t0 + 1.0, {platform::EventType::CloseButton});
-  os.script.boxAnswers = {platform::BoxAnswer::No, platform::BoxAnswer::Yes};
+  const double t0 = os.systemPort.seconds();
+  os.videoPort.scheduleEvent(t0 + 0.5, {platform::EventType::KeyDown, platform::KEY_ESCAPE});
+  os.videoPort.scheduleEvent(t0 + 1.0, {platform::EventType::CloseButton});
+  os.systemPort.boxAnswers = {platform::BoxAnswer::No, platform::BoxAnswer::Yes};
   ASSERT_EQ(runGame({}), 0);
-  ASSERT_EQ(os.boxes.size(), 2u);
-  for (const auto& box : os.boxes) {
+  ASSERT_EQ(os.systemPort.boxes.size(), 2u);
+  for (const auto& box : os.systemPort.boxes) {
     EXPECT_EQ(box.caption, "Quit Game");
     EXPECT_EQ(box.text, "Do you want to quit the game?");
     EXPECT_EQ(box.buttons, platform::BoxButtons::YesNo);

@@ -17,6 +17,12 @@ namespace {
 using platform::HeadlessPlatform;
 using StartupTest = testing_support::HeadlessRun;
 
+std::vector<std::string> texts(const HeadlessPlatform& p) {
+  std::vector<std::string> out;
+  for (const auto& box : p.systemPort.boxes) out.push_back(box.caption + " | " + box.text);
+  return out;
+}
+
 bool playerFilesWritten() {
   return std::filesystem::exists("cfg/player1.dev") && std::filesystem::exists("cfg/player2.dev");
 }
@@ -24,39 +30,40 @@ bool playerFilesWritten() {
 TEST_F(StartupTest, EachFailureShowsItsBoxTearsDownAndReturnsMinusOne) {
   struct Case {
     const char* name;
-    std::function<void(HeadlessPlatform::Script&)> arrange;
+    std::function<void(HeadlessPlatform&)> arrange;
     std::vector<std::string> boxes;
     bool playerFiles;
   } cases[] = {
-      {"settings cancelled", [](auto& s) { s.startupSettingsOk = false; }, {}, true},
-      {"heap", [](auto& s) { s.failMemory = true; },
+      {"settings cancelled", [](auto& p) { p.dialogPort.startupSettingsOk = false; }, {}, true},
+      {"heap", [](auto& p) { p.systemPort.failMemory = true; },
        {"Fatal Error! | Failed to initialize object heap."}, false},
-      {"input service", [](auto& s) { s.failInputStart = true; },
+      {"input service", [](auto& p) { p.inputPort.failStart = true; },
        {"Main Error! | Couldn't initialize DirectInput."}, false},
-      {"device listing", [](auto& s) { s.failEnumeration = true; },
+      {"device listing", [](auto& p) { p.inputPort.failEnumeration = true; },
        {"Main Error! | Couldn't initialize DirectInput."}, false},
-      {"no keyboard", [](auto& s) { s.devices.clear(); },
+      {"no keyboard", [](auto& p) { p.inputPort.devices.clear(); },
        {"Main Error! | Couldn't find the default game controller."}, true},
-      {"window", [](auto& s) { s.failWindow = true; },
+      {"window", [](auto& p) { p.videoPort.failWindow = true; },
        {"Main Error! | Couldn't create the main window."}, true},
-      {"device", [](auto& s) { s.windowedCreateResult = platform::DeviceResult::NotAvailable; },
+      {"device",
+       [](auto& p) { p.videoPort.windowedCreateResult = platform::DeviceResult::NotAvailable; },
        {"Direct3D Device Error! | 3D device not available!",
         "Direct3D Error! | Failed to initialize the 3D device!",
         "Main Error! | Couldn't initialize Direct3D."},
        true},
-      {"scene heap", [](auto& s) { s.memoryReservationsLeft = 1; },
+      {"scene heap", [](auto& p) { p.systemPort.memoryReservationsLeft = 1; },
        {"Fatal Error! | Failed to initialize scene heap."}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all("cfg");
-    os.boxes.clear();
-    os.script = HeadlessPlatform().script;
-    c.arrange(os.script);
+    HeadlessPlatform fresh;
+    platform::install(&fresh);
+    c.arrange(fresh);
 
     EXPECT_EQ(runGame({}), -1);
-    EXPECT_EQ(boxTexts(), c.boxes);
-    for (const auto& box : os.boxes) {
+    EXPECT_EQ(texts(fresh), c.boxes);
+    for (const auto& box : fresh.systemPort.boxes) {
       EXPECT_EQ(box.icon, platform::BoxIcon::Error);
     }
     EXPECT_EQ(playerFilesWritten(), c.playerFiles);
@@ -64,9 +71,10 @@ TEST_F(StartupTest, EachFailureShowsItsBoxTearsDownAndReturnsMinusOne) {
     EXPECT_FALSE(ObjectHeap::available());
     EXPECT_TRUE(InputSystem::controllers().empty());
     EXPECT_EQ(SceneManager::scratch(), nullptr);
-    EXPECT_FALSE(os.isOpen());
-    EXPECT_FALSE(os.hasDevice());
-    EXPECT_FALSE(os.hasWindow());
+    EXPECT_FALSE(fresh.audioPort.isOpen());
+    EXPECT_FALSE(fresh.videoPort.hasDevice());
+    EXPECT_FALSE(fresh.videoPort.hasWindow());
+    platform::install(&os);
   }
 }
 
@@ -74,12 +82,12 @@ TEST_F(StartupTest, NormalRunClosesWithZeroAndSavesChoices) {
   GameOptions options;
   options.tickLimit = 600;
   EXPECT_EQ(runGame(options), 0);
-  EXPECT_TRUE(os.boxes.empty());
-  EXPECT_GE(os.counters.presents, 590);
+  EXPECT_TRUE(os.systemPort.boxes.empty());
+  EXPECT_GE(os.videoPort.counters.presents, 590);
   ASSERT_TRUE(playerFilesWritten());
   EXPECT_EQ(std::filesystem::file_size("cfg/player1.dev"), 16u);  // the keyboard
   EXPECT_FALSE(ObjectHeap::available());
-  EXPECT_FALSE(os.hasWindow());
+  EXPECT_FALSE(os.videoPort.hasWindow());
 
   // The next start reads the saved choice back: player 2 was "No control", sixteen zero bytes.
   EXPECT_EQ(std::filesystem::file_size("cfg/player2.dev"), 16u);
@@ -91,27 +99,27 @@ TEST_F(StartupTest, CaptionShowsBuildAndFrameRate) {
   GameOptions options;
   options.tickLimit = 200;
   ASSERT_EQ(runGame(options), 0);
-  ASSERT_GE(os.captions.size(), 3u);
-  EXPECT_EQ(os.captions[0].text, "Veskorun   Version 1.00 Build 5943");
+  ASSERT_GE(os.videoPort.captions.size(), 3u);
+  EXPECT_EQ(os.videoPort.captions[0].text, "Veskorun   Version 1.00 Build 5943");
   // A headless run draws every tick: the second caption update reports 60 frames.
-  EXPECT_EQ(os.captions[2].text, "Veskorun   Version 1.00 Build 5943 - FPS 60/60");
+  EXPECT_EQ(os.videoPort.captions[2].text, "Veskorun   Version 1.00 Build 5943 - FPS 60/60");
 }
 
 TEST_F(StartupTest, FailedSoundOnlyWarns) {
-  os.script.failAudio = true;
+  os.audioPort.failOpen = true;
   GameOptions options;
   options.tickLimit = 30;
   EXPECT_EQ(runGame(options), 0);
   ASSERT_EQ(boxTexts(), std::vector<std::string>{"Warning! | Sound driver failed."});
-  EXPECT_FALSE(os.boxes[0].ownedByMainWindow);
+  EXPECT_FALSE(os.systemPort.boxes[0].ownedByMainWindow);
 }
 
 TEST_F(StartupTest, MissingHighResolutionCounterEndsWith555) {
-  os.script.frequency = 0;
+  os.systemPort.frequency = 0;
   EXPECT_EQ(runGame({}), 555);
-  ASSERT_FALSE(os.boxes.empty());
-  EXPECT_EQ(os.boxes[0].caption, "FATAL ERROR");
-  EXPECT_EQ(os.boxes[0].text,
+  ASSERT_FALSE(os.systemPort.boxes.empty());
+  EXPECT_EQ(os.systemPort.boxes[0].caption, "FATAL ERROR");
+  EXPECT_EQ(os.systemPort.boxes[0].text,
             "No QueryPerformanceFrequency support!\r\nThe game can't run without\r\na high "
             "frequency timer.");
   EXPECT_FALSE(ObjectHeap::available());

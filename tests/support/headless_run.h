@@ -23,7 +23,7 @@ class HeadlessRun : public ::testing::Test {
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
     std::filesystem::current_path(directory_);
-    os.setIdleStep(platform::HeadlessPlatform::kFreeRunStep);
+    os.videoPort.setIdleStep(platform::HeadlessSystem::kFreeRunStep);
     platform::install(&os);
   }
   void TearDown() override {
@@ -34,7 +34,7 @@ class HeadlessRun : public ::testing::Test {
 
   std::vector<std::string> boxTexts() const {
     std::vector<std::string> texts;
-    for (const auto& box : os.boxes) texts.push_back(box.caption + " | " + box.text);
+    for (const auto& box : os.systemPort.boxes) texts.push_back(box.caption + " | " + box.text);
     return texts;
   }
 

@@ -1,0 +1,15 @@
+# Runs two table printers and fails unless their outputs are identical.
+execute_process(COMMAND ${A} OUTPUT_FILE ${OUT}/trig_a.txt RESULT_VARIABLE ra)
+execute_process(COMMAND ${B} OUTPUT_FILE ${OUT}/trig_b.txt RESULT_VARIABLE rb)
+if(NOT ra EQUAL 0 OR NOT rb EQUAL 0)
+  message(FATAL_ERROR "table printer failed: ${ra} ${rb}")
+endif()
+file(SIZE ${OUT}/trig_a.txt size)
+if(size LESS 100000)
+  message(FATAL_ERROR "table is too short (${size} bytes)")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/trig_a.txt ${OUT}/trig_b.txt
+  RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "trigonometry differs between optimisation levels: diff ${OUT}/trig_a.txt ${OUT}/trig_b.txt")
+endif()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building, playing and testing Veskorun needs on Debian 12. Idempotent: when every
+# package is already present it does nothing. Run as root (or through sudo).
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev
+  xvfb xauth libgl1-mesa-dri libegl-mesa0
+  libcairo2-dev librsvg2-dev libfreetype-dev
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# Another process may hold the dpkg lock for a while (unattended upgrades): wait for it.
+for _ in $(seq 1 120); do
+  if ! fuser /var/lib/dpkg/lock-frontend >/dev/null 2>&1; then break; fi
+  sleep 2
+done
+echo "installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=300 \
+  "${missing[@]}" >/dev/null

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything in the ci preset and runs every test. Installs what it needs first.
+# Tests that open a window run under Xvfb; sound uses SDL's dummy driver.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+tools/dev/setup_debian.sh
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+
+export SDL_AUDIODRIVER=dummy
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset ci
+fi
+exec ctest --preset ci
