@@ -1,0 +1,53 @@
+// The stage collision context: where terrain queries find the segment list of a collision layer,
+// and the stage origin that is added to every stored coordinate.
+//
+// The stage scene points the context at its stage archive; tests and the physics lab point it at
+// plain per-layer lists (SegmentLayers), so the sensors never depend on how terrain was loaded.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "collision/collision_segment.h"
+#include "core/real.h"
+
+namespace vk {
+
+// Anything that holds collision lists by layer key (a graphics archive's frames, or plain lists).
+class CollisionSource {
+ public:
+  virtual ~CollisionSource() = default;
+  // The list of the layer; empty when it has none. A key read as unsigned that is not below the
+  // number of layers (a negative key too) gives layer 0's list.
+  virtual CollisionList collisionList(std::int16_t key) const = 0;
+};
+
+// Collision lists held directly, one per layer.
+class SegmentLayers : public CollisionSource {
+ public:
+  SegmentLayers() = default;
+  explicit SegmentLayers(std::vector<std::vector<CollisionSegment>> layers)
+      : layers_(std::move(layers)) {}
+
+  CollisionList collisionList(std::int16_t key) const override;
+
+  int layerCount() const { return static_cast<int>(layers_.size()); }
+  std::vector<CollisionSegment>& layer(int index) { return layers_.at(index); }
+  void addLayer(std::vector<CollisionSegment> segments) { layers_.push_back(std::move(segments)); }
+
+ private:
+  std::vector<std::vector<CollisionSegment>> layers_;
+};
+
+struct StageCollision {
+  const CollisionSource* source = nullptr;  // not owned; null: every query finds nothing
+  RealVec origin;                           // stageOrigin: (640, 480) in every showcase2x stage
+
+  // The list a character with this collisionLayer collides with (only its low 16 bits count).
+  CollisionList listFor(int collisionLayer) const;
+};
+
+// The one context the terrain queries read; set when a stage starts.
+StageCollision& stageCollision();
+
+}  // namespace vk
