@@ -46,7 +46,8 @@ struct CollisionSegment {
   RealVec delta;      // next point minus start; (0, 0) on a chain end and on the last point
 };
 
-using CollisionList = std::span<const CollisionSegment>;
+// A view of one layer's segments, in list order.
+using SegmentSpan = std::span<const CollisionSegment>;
 
 // Direction of a segment with the given delta, as the segment builder computes it (single
 // precision throughout).

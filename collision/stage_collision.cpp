@@ -3,16 +3,16 @@
 
 namespace vk {
 
-CollisionList SegmentLayers::collisionList(std::int16_t key) const {
+SegmentSpan SegmentLayers::layerSegments(std::int16_t key) const {
   if (layers_.empty()) return {};
   const auto index = static_cast<std::uint16_t>(key);
   const auto& list = index < layers_.size() ? layers_[index] : layers_[0];
-  return CollisionList(list.data(), list.size());
+  return SegmentSpan(list.data(), list.size());
 }
 
-CollisionList StageCollision::listFor(int collisionLayer) const {
+SegmentSpan StageCollision::listFor(int collisionLayer) const {
   if (source == nullptr) return {};
-  return source->collisionList(static_cast<std::int16_t>(collisionLayer & 0xFFFF));
+  return source->layerSegments(static_cast<std::int16_t>(collisionLayer & 0xFFFF));
 }
 
 StageCollision& stageCollision() {

@@ -19,7 +19,7 @@ class CollisionSource {
   virtual ~CollisionSource() = default;
   // The list of the layer; empty when it has none. A key read as unsigned that is not below the
   // number of layers (a negative key too) gives layer 0's list.
-  virtual CollisionList collisionList(std::int16_t key) const = 0;
+  virtual SegmentSpan layerSegments(std::int16_t key) const = 0;
 };
 
 // Collision lists held directly, one per layer.
@@ -29,7 +29,7 @@ class SegmentLayers : public CollisionSource {
   explicit SegmentLayers(std::vector<std::vector<CollisionSegment>> layers)
       : layers_(std::move(layers)) {}
 
-  CollisionList collisionList(std::int16_t key) const override;
+  SegmentSpan layerSegments(std::int16_t key) const override;
 
   int layerCount() const { return static_cast<int>(layers_.size()); }
   std::vector<CollisionSegment>& layer(int index) { return layers_.at(index); }
@@ -44,7 +44,7 @@ struct StageCollision {
   RealVec origin;                           // stageOrigin: (640, 480) in every showcase2x stage
 
   // The list a character with this collisionLayer collides with (only its low 16 bits count).
-  CollisionList listFor(int collisionLayer) const;
+  SegmentSpan listFor(int collisionLayer) const;
 };
 
 // The one context the terrain queries read; set when a stage starts.

@@ -76,14 +76,14 @@ TEST(StageCollision, LayerKeyFallsBackToLayerZero) {
   const std::vector<CollisionPoint> a = {{0, 0, FLOOR}, {10, 0, FLOOR}};
   const std::vector<CollisionPoint> b = {{0, 0, CEILING}, {-10, 0, CEILING}, {-20, 0, CEILING}};
   SegmentLayers layers({buildCollisionSegments(a), buildCollisionSegments(b)});
-  EXPECT_EQ(layers.collisionList(0).size(), 2u);
-  EXPECT_EQ(layers.collisionList(1).size(), 3u);
-  EXPECT_EQ(layers.collisionList(2).size(), 2u);   // beyond the layers: layer 0
-  EXPECT_EQ(layers.collisionList(-1).size(), 2u);  // negative reads as a large unsigned key
+  EXPECT_EQ(layers.layerSegments(0).size(), 2u);
+  EXPECT_EQ(layers.layerSegments(1).size(), 3u);
+  EXPECT_EQ(layers.layerSegments(2).size(), 2u);   // beyond the layers: layer 0
+  EXPECT_EQ(layers.layerSegments(-1).size(), 2u);  // negative reads as a large unsigned key
   StageCollision context{&layers, RealVec(640.0f, 480.0f)};
   EXPECT_EQ(context.listFor(0x10001).size(), 3u);  // only the low 16 bits of the layer count
   EXPECT_TRUE(StageCollision{}.listFor(0).empty());
-  EXPECT_TRUE(SegmentLayers().collisionList(0).empty());
+  EXPECT_TRUE(SegmentLayers().layerSegments(0).empty());
 }
 
 }  // namespace
