@@ -35,6 +35,21 @@ struct Event {
 inline constexpr int KEY_ESCAPE = 0x01;
 inline constexpr int COMMAND_TOGGLE_FULL_SCREEN = 40001;
 
+// A rectangle in desktop pixels.
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The window decoration in pixels: sizing frame on each side, and the caption bar on top.
+struct FrameMetrics {
+  int frameWidth = 0;
+  int frameHeight = 0;
+  int captionHeight = 0;
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -51,6 +66,23 @@ class Display {
   virtual bool waitEvent(Event& event) = 0;
   // Appends an event of the engine's own (Quit, CloseRequest) to the queue.
   virtual void postEvent(const Event& event) = 0;
+
+  // ---- Placement ----
+  virtual FrameMetrics frameMetrics() const = 0;
+  // The desktop's usable area (without task bars and panels) and its full bounds.
+  virtual Rect workArea() const = 0;
+  virtual Rect screenBounds() const = 0;
+  // Resizes the client area; a Resized event for it may follow.
+  virtual void setClientSize(int width, int height) = 0;
+  // Moves the window so that the outer corner of its frame is at (x, y).
+  virtual void moveFrameTo(int x, int y) = 0;
+  virtual Rect clientRect() const = 0;  // client area, in desktop pixels
+  virtual void showWindow() = 0;        // shows it without changing its stacking order
+  // Windowed style: a resizable frame with a caption; otherwise no frame (full screen).
+  virtual void applyModeStyles(bool windowed) = 0;
+  // The user cannot size the client below this.
+  virtual void setMinimumClientSize(int width, int height) = 0;
+  virtual void setCursorVisible(bool visible) = 0;
 };
 
 }  // namespace vk::platform

@@ -6,8 +6,10 @@
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/system.h"
+#include "render/wave_effect.h"
 #include "shell/engine_hooks.h"
 #include "shell/main_loop.h"
+#include "shell/main_window.h"
 
 namespace vk {
 
@@ -26,9 +28,24 @@ void errorBox(const char* caption, const char* text) {
 
 platform::GraphicsPort& port() { return platform::current().graphics(); }
 
+// Rebuilt from scratch before every creation and mode switch: a 1280x960 back buffer in both
+// modes, one retrace per present, a 16-bit depth buffer, 60 Hz in full screen.
 void buildPresentParams() {
   g_device.params = platform::DeviceParams{};
+  g_device.params.backBufferWidth = SCREEN_WIDTH;
+  g_device.params.backBufferHeight = SCREEN_HEIGHT;
   g_device.params.windowed = g_device.windowed;
+  g_device.params.vsync = true;
+  g_device.params.refreshRate = g_device.windowed ? 0 : 60;
+  g_device.params.depthBits = 16;
+}
+
+// Device objects are gone or about to go: invalidate them and tell the wave effect.
+void invalidateObjects() {
+  if (!g_device.objectsRestored) return;
+  g_device.objectsRestored = false;
+  engineHooks().invalidateDeviceObjects();
+  WaveEffect::onLostDevice();
 }
 
 }  // namespace
@@ -60,6 +77,7 @@ bool GraphicsDevice::initGraphics() {
 }
 
 bool GraphicsDevice::createDevice() {
+  platform::current().display().applyModeStyles(g_device.windowed);
   const platform::DeviceResult result = port().createDevice(g_device.params);
   if (result != platform::DeviceResult::Ok) {
     const char* text = nullptr;
@@ -77,8 +95,9 @@ bool GraphicsDevice::createDevice() {
     return false;
   }
   g_device.hasDevice = true;
+  if (g_device.windowed) setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
   if (!g_device.pow2Textures && port().needsPowerOfTwoTextures()) g_device.pow2Textures = true;
-  g_device.waveEffect = port().hasPixelShaders();
+  g_device.waveEffect = port().hasPixelShaders() && WaveEffect::create();
   EngineHooks& hooks = engineHooks();
   if (!hooks.createDeviceObjects()) {
     hooks.destroyDeviceObjects();
@@ -90,6 +109,7 @@ bool GraphicsDevice::createDevice() {
     g_device.objectsRestored = true;
   } else {
     hooks.invalidateDeviceObjects();
+    WaveEffect::onLostDevice();
   }
   return true;
 }
@@ -100,14 +120,20 @@ void GraphicsDevice::releaseDevice() {
   if (g_device.objectsRestored) {
     g_device.objectsRestored = false;
     if (hooks.invalidateDeviceObjects) hooks.invalidateDeviceObjects();
+    WaveEffect::onLostDevice();
   }
   if (g_device.objectsCreated) {
     g_device.objectsCreated = false;
     if (hooks.destroyDeviceObjects) hooks.destroyDeviceObjects();
   }
+  WaveEffect::release();
   g_device.waveEffect = false;
-  port().releaseDevice();
+  const bool clean = port().releaseDevice();
   g_device.hasDevice = false;
+  if (!clean) {
+    errorBox("Direct3D Error!", "Failed to clean-up the 3D device! The program will terminate.");
+    platform::current().display().destroyWindow();
+  }
 }
 
 void GraphicsDevice::shutdownGraphics() {
@@ -116,17 +142,16 @@ void GraphicsDevice::shutdownGraphics() {
 }
 
 bool GraphicsDevice::resetDevice() {
-  EngineHooks& hooks = engineHooks();
-  if (g_device.objectsRestored) {
-    g_device.objectsRestored = false;
-    hooks.invalidateDeviceObjects();
-  }
+  if (!g_device.hasDevice) return false;
+  invalidateObjects();
   if (port().resetDevice(g_device.params) != platform::DeviceResult::Ok) return false;
-  if (hooks.restoreDeviceObjects()) {
+  WaveEffect::onResetDevice();
+  if (engineHooks().restoreDeviceObjects()) {
     g_device.objectsRestored = true;
     return true;
   }
-  hooks.invalidateDeviceObjects();
+  engineHooks().invalidateDeviceObjects();
+  WaveEffect::onLostDevice();
   return false;
 }
 
@@ -135,7 +160,10 @@ bool GraphicsDevice::renderFrame() {
   if (g_device.deviceLost) {
     switch (port().testDevice()) {
       case platform::DeviceState::Lost: return true;
-      case platform::DeviceState::ResetReady: return resetDevice();
+      case platform::DeviceState::ResetReady:
+        // The back buffer keeps its format in windowed mode here: the off-screen target's format
+        // does not follow the desktop's. This frame draws nothing either way.
+        return resetDevice();
       case platform::DeviceState::Failed: return true;
       case platform::DeviceState::Ready:
         g_device.deviceLost = false;
@@ -154,8 +182,10 @@ bool GraphicsDevice::renderFrame() {
 void GraphicsDevice::toggleFullScreen() {
   setActive(false);
   g_device.windowed = !g_device.windowed;
+  platform::current().display().applyModeStyles(g_device.windowed);
   buildPresentParams();
-  resetDevice();
+  resetDevice();  // its result is ignored: a failed reset shows up as a lost device
+  if (g_device.windowed) setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
   setActive(true);
 }
 

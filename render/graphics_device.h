@@ -3,6 +3,8 @@
 // Device-dependent objects follow one protocol through the six device hooks: created and restored
 // after the device exists, invalidated and restored around each reset, invalidated and destroyed
 // before the device goes. The back buffer is 1280x960 in both window and full-screen mode.
+// Creating the device leaves the floating-point mode alone: on x86-64 all float arithmetic is SSE,
+// single precision with round-to-nearest, which the game logic's bit-exactness relies on.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +13,15 @@
 
 namespace vk {
 
+// The back buffer in both modes, the windowed client size, and the screen game code places
+// things against: the same in every build.
+inline constexpr int SCREEN_WIDTH = 1280;
+inline constexpr int SCREEN_HEIGHT = 960;
+
 struct GraphicsDeviceState {
   bool hasDevice = false;
   bool pow2Textures = false;     // set after a creation when textures must be power-of-two sized
-  bool waveEffect = false;       // the device can run the wave effect
+  bool waveEffect = false;       // the wave effect was created with the device
   bool objectsCreated = false;
   bool objectsRestored = false;
   bool deviceLost = true;        // the first frame tests the device and resumes the sound
@@ -27,10 +34,14 @@ class GraphicsDevice {
   static GraphicsDeviceState& state();
   static void resetState();  // back to the state at program start
 
+  // Start-up: checks the device hooks, creates the scene and the device, activates the game.
+  // Shows its own box and returns false on failure.
   static bool initGraphics();
   static bool createDevice();
   static void releaseDevice();
   static void shutdownGraphics();
+  // One frame: handles a lost device (nothing drawn while lost, a reset frame draws nothing),
+  // calls the render hook and presents. False only when a reset failed.
   static bool renderFrame();
   static bool resetDevice();
   static void toggleFullScreen();

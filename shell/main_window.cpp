@@ -5,6 +5,7 @@
 #include "render/graphics_device.h"
 #include "shell/engine_hooks.h"
 #include "shell/main_loop.h"
+#include "shell/window_sizing.h"
 
 namespace vk {
 
@@ -13,6 +14,45 @@ namespace {
 MainWindowState g_window;
 
 bool fullScreen() { return !GraphicsDevice::state().windowed; }
+
+platform::Display& display() { return platform::current().display(); }
+
+// Integer division rounding towards minus infinity.
+int floorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
+
+// The window system reports only the new client size, not the dragged edge: a change in width
+// alone is taken as the right edge, in height alone as the bottom edge, in both as the
+// bottom-right corner. The rule's own correction arrives as one more resize that changes nothing.
+void applySizingOnResize(int width, int height) {
+  const int oldWidth = g_window.clientWidth;
+  const int oldHeight = g_window.clientHeight;
+  g_window.clientWidth = width;
+  g_window.clientHeight = height;
+  if (fullScreen() || g_window.minimised || g_window.maximised) return;
+  if (width <= 0 || height <= 0 || (width == oldWidth && height == oldHeight)) return;
+  SizingEdge edge = SizingEdge::BottomRight;
+  if (height == oldHeight) edge = SizingEdge::Right;
+  if (width == oldWidth) edge = SizingEdge::Bottom;
+  const platform::FrameMetrics m = display().frameMetrics();
+  platform::Rect client = display().clientRect();
+  client.width = width;
+  client.height = height;
+  const WindowRect sized = applySizingRule(outerRectFor(client, m), edge, m);
+  int newWidth = 0;
+  int newHeight = 0;
+  clientSizeOf(sized, m, newWidth, newHeight);
+  if (newWidth == width && newHeight == height) return;
+  if (newWidth < MIN_CLIENT_WIDTH || newHeight < MIN_CLIENT_HEIGHT) {
+    newWidth = MIN_CLIENT_WIDTH;
+    newHeight = MIN_CLIENT_HEIGHT;
+  }
+  g_window.clientWidth = newWidth;
+  g_window.clientHeight = newHeight;
+  display().setClientSize(newWidth, newHeight);
+}
+
+// The cursor is removed while the game runs in full screen.
+void updateCursor() { display().setCursorVisible(!(loopState().active && fullScreen())); }
 
 void paint() {
   if (!engineHooks().render) return;  // nothing to draw with: the window stays black
@@ -41,7 +81,43 @@ MainWindowState& mainWindowState() { return g_window; }
 
 bool createMainWindow() {
   g_window = MainWindowState{};
-  return platform::current().display().createWindow(1280, 960);
+  if (!display().createWindow(SCREEN_WIDTH, SCREEN_HEIGHT)) return false;
+  g_window.clientWidth = SCREEN_WIDTH;
+  g_window.clientHeight = SCREEN_HEIGHT;
+  display().setMinimumClientSize(MIN_CLIENT_WIDTH, MIN_CLIENT_HEIGHT);
+  return true;
+}
+
+void setClientSize(int width, int height, bool centre) {
+  platform::Display& d = display();
+  const platform::FrameMetrics m = d.frameMetrics();
+  const int cx = width + 2 * m.frameWidth;
+  const int cy = height + 2 * m.frameHeight + m.captionHeight;
+  const platform::Rect area = d.workArea();
+  const int shrunkW = area.width - 2 * m.frameWidth;
+  const int shrunkH = area.height - (2 * m.frameHeight + m.captionHeight);
+  if (shrunkW < cx || shrunkH < cy) {
+    const WindowRect fitted =
+        applySizingRule({area.x, area.y, area.x + shrunkW, area.y + shrunkH},
+                        SizingEdge::BottomRight, m);
+    int clientW = 0;
+    int clientH = 0;
+    clientSizeOf(fitted, m, clientW, clientH);
+    g_window.clientWidth = clientW;
+    g_window.clientHeight = clientH;
+    d.setClientSize(clientW, clientH);
+    d.moveFrameTo(fitted.left, fitted.top);
+    d.showWindow();
+    return;
+  }
+  g_window.clientWidth = width;
+  g_window.clientHeight = height;
+  d.setClientSize(width, height);
+  if (centre) {
+    const platform::Rect screen = d.screenBounds();
+    d.moveFrameTo(screen.x + floorHalf(screen.width - cx), screen.y + floorHalf(screen.height - cy));
+  }
+  d.showWindow();
 }
 
 void requestClose() { platform::current().display().postEvent({platform::EventType::CloseRequest}); }
@@ -76,6 +152,7 @@ void handleWindowEvent(const platform::Event& event) {
       platform::current().display().postEvent({EventType::Quit, 0});
       break;
     case EventType::Minimized:
+      if (fullScreen()) display().setCursorVisible(true);  // releases the cursor
       setActive(false);
       g_window.minimised = true;
       g_window.maximised = false;
@@ -113,9 +190,13 @@ void handleWindowEvent(const platform::Event& event) {
     case EventType::KeyDown:
       if (event.code == platform::KEY_ESCAPE) runQuitDialog();
       break;
+    case EventType::Resized:
+      applySizingOnResize(event.width, event.height);
+      break;
     default:
       break;
   }
+  if (display().hasWindow()) updateCursor();
 }
 
 }  // namespace vk

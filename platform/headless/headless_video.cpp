@@ -1,13 +1,33 @@
 #include "platform/headless/headless_video.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vk::platform {
 
-bool HeadlessVideo::createWindow(int, int) {
+bool HeadlessVideo::createWindow(int width, int height) {
   if (failWindow) return false;
   window_ = true;
+  window = WindowRecord{};
+  window.client = Rect{desktopWorkArea.x + metrics.frameWidth,
+                       desktopWorkArea.y + metrics.frameHeight + metrics.captionHeight, width,
+                       height};
   return true;
+}
+
+void HeadlessVideo::setClientSize(int width, int height) {
+  window.client.width = width;
+  window.client.height = height;
+}
+
+void HeadlessVideo::moveFrameTo(int x, int y) {
+  window.client.x = x + metrics.frameWidth;
+  window.client.y = y + metrics.frameHeight + metrics.captionHeight;
+}
+
+void HeadlessVideo::setMinimumClientSize(int width, int height) {
+  window.minimumWidth = width;
+  window.minimumHeight = height;
 }
 
 void HeadlessVideo::destroyWindow() {
@@ -57,6 +77,87 @@ DeviceResult HeadlessVideo::createDevice(const DeviceParams& params) {
   device_ = true;
   ++counters.devicesCreated;
   return DeviceResult::Ok;
+}
+
+bool HeadlessVideo::releaseDevice() {
+  device_ = false;
+  waveProgram_ = false;
+  return !holdReferences;
+}
+
+TextureId HeadlessVideo::createTexture(int width, int height) {
+  if (!device_ || failTextures || width <= 0 || height <= 0) return 0;
+  const TextureId id = nextHandle_++;
+  Texture& texture = textures_[id];
+  texture.width = width;
+  texture.height = height;
+  texture.texels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+  return id;
+}
+
+bool HeadlessVideo::updateTexture(TextureId id, int x, int y, int w, int h,
+                                  const std::uint32_t* texels, int pitch) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || x < 0 || y < 0 || w < 0 || h < 0 || pitch < w) return false;
+  Texture& texture = it->second;
+  if (w > texture.width - x || h > texture.height - y) return false;
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(&texture.texels[static_cast<std::size_t>(y + row) * texture.width + x],
+                texels + static_cast<std::size_t>(row) * pitch, sizeof(std::uint32_t) * w);
+  }
+  return true;
+}
+
+VertexBufferId HeadlessVideo::createVertexBuffer(VertexFormat format, int vertexCount) {
+  if (!device_ || failVertexBuffers || vertexCount <= 0) return 0;
+  const VertexBufferId id = nextHandle_++;
+  VertexBuffer& buffer = buffers_[id];
+  buffer.format = format;
+  buffer.capacity = vertexCount;
+  buffer.vertices.assign(static_cast<std::size_t>(vertexCount), TexturedVertex{});
+  return id;
+}
+
+bool HeadlessVideo::writeVertices(VertexBufferId id, const void* vertices, int count) {
+  auto it = buffers_.find(id);
+  if (it == buffers_.end() || count < 0 || count > it->second.capacity) return false;
+  VertexBuffer& buffer = it->second;
+  for (int i = 0; i < count; ++i) {
+    if (buffer.format == VertexFormat::Textured) {
+      buffer.vertices[i] = static_cast<const TexturedVertex*>(vertices)[i];
+    } else {
+      const ColoredVertex& c = static_cast<const ColoredVertex*>(vertices)[i];
+      buffer.vertices[i] = TexturedVertex{c.x, c.y, c.z, c.rhw, c.color, 0.0f, 0.0f};
+    }
+  }
+  return true;
+}
+
+void HeadlessVideo::drawFan(VertexBufferId id, int triangleCount, const DrawState& state) {
+  auto it = buffers_.find(id);
+  if (it == buffers_.end() || triangleCount < 1 || triangleCount + 2 > it->second.capacity) return;
+  DrawRecord record;
+  record.state = state;
+  record.state.waveEffect = state.waveEffect && waveProgram_;
+  record.format = it->second.format;
+  record.triangles = triangleCount;
+  record.vertices.assign(it->second.vertices.begin(),
+                         it->second.vertices.begin() + triangleCount + 2);
+  record.wave = wave_;
+  record.texscaleX = texscaleX_;
+  record.texscaleY = texscaleY_;
+  draws.push_back(std::move(record));
+}
+
+bool HeadlessVideo::createWaveProgram(const char* fragmentSource, const WaveSampler&) {
+  waveProgram_ = device_ && pixelShaders && !failWaveCompile && fragmentSource != nullptr;
+  return waveProgram_;
+}
+
+void HeadlessVideo::setWaveParameter(const char* name, float value) {
+  if (std::strcmp(name, "wave") == 0) wave_ = value;
+  if (std::strcmp(name, "texscale_x") == 0) texscaleX_ = value;
+  if (std::strcmp(name, "texscale_y") == 0) texscaleY_ = value;
 }
 
 DeviceResult HeadlessVideo::resetDevice(const DeviceParams& params) {

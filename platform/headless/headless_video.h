@@ -1,6 +1,7 @@
 // Headless window and rendering device: an event queue fed by the test (optionally at given
-// clock times), a window that exists only as a flag, and a device that counts clears and presents
-// and can be made lost, ready to reset, or failing to reset on demand.
+// clock times), a window that exists only as a record of its placement, and a device that counts
+// clears and presents, can be made lost, ready to reset, or failing to reset on demand, keeps its
+// textures and vertex buffers in memory and records every draw with the vertices it used.
 #pragma once
 
 #include <cstdint>
@@ -19,18 +20,37 @@ class HeadlessVideo final : public Display, public GraphicsPort {
  public:
   explicit HeadlessVideo(HeadlessSystem& clock) : clock_(clock) {}
 
-  // ---- Script and records ----
+  // ---- Script and records: window ----
   bool failWindow = false;
+  FrameMetrics metrics{4, 4, 23};
+  Rect desktopWorkArea{0, 0, 1920, 1040};
+  Rect desktopBounds{0, 0, 1920, 1080};
+  struct WindowRecord {
+    Rect client{0, 0, 0, 0};  // client area in desktop pixels
+    bool shown = false;
+    bool windowedStyle = true;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    bool cursorVisible = true;
+  };
+  WindowRecord window;
+
+  // ---- Script and records: device ----
   DeviceResult createResult = DeviceResult::Ok;          // full-screen creations
   DeviceResult windowedCreateResult = DeviceResult::Ok;  // windowed creations
   bool powerOfTwoTextures = false;
   bool pixelShaders = true;
+  bool failWaveCompile = false;
+  bool failTextures = false;       // createTexture gives 0
+  bool failVertexBuffers = false;  // createVertexBuffer gives 0
+  bool holdReferences = false;     // releaseDevice reports references still held
 
   struct Counters {
     int presents = 0;
     int clears = 0;
     int devicesCreated = 0;
     int resets = 0;
+    int batches = 0;   // beginBatch calls
     std::uint32_t lastClear = 0;
   };
   Counters counters;
@@ -39,6 +59,31 @@ class HeadlessVideo final : public Display, public GraphicsPort {
     std::string text;
   };
   std::vector<CaptionChange> captions;  // every caption set, in order
+
+  struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> texels;  // rows top first
+  };
+  struct VertexBuffer {
+    VertexFormat format = VertexFormat::Colored;
+    int capacity = 0;
+    std::vector<TexturedVertex> vertices;  // colored vertices keep u = v = 0
+  };
+  // One drawFan call: its state and the vertices it drew (copied at draw time).
+  struct DrawRecord {
+    DrawState state;
+    VertexFormat format = VertexFormat::Colored;
+    int triangles = 0;
+    std::vector<TexturedVertex> vertices;
+    float wave = 0.0f;  // the wave program's parameters at draw time
+    float texscaleX = 1.0f;
+    float texscaleY = 1.0f;
+  };
+  std::vector<DrawRecord> draws;
+  bool waveProgram() const { return waveProgram_; }
+  const std::map<TextureId, Texture>& textures() const { return textures_; }
+  const std::map<VertexBufferId, VertexBuffer>& vertexBuffers() const { return buffers_; }
 
   // Counts added to the clock each time the event queue is found empty (0: time stands still).
   void setIdleStep(std::uint64_t counts) { idleStep_ = counts; }
@@ -59,10 +104,20 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   bool pollEvent(Event& event) override;
   bool waitEvent(Event& event) override;
   void postEvent(const Event& event) override { queue_.push_back(event); }
+  FrameMetrics frameMetrics() const override { return metrics; }
+  Rect workArea() const override { return desktopWorkArea; }
+  Rect screenBounds() const override { return desktopBounds; }
+  void setClientSize(int width, int height) override;
+  void moveFrameTo(int x, int y) override;
+  Rect clientRect() const override { return window.client; }
+  void showWindow() override { window.shown = true; }
+  void applyModeStyles(bool windowed) override { window.windowedStyle = windowed; }
+  void setMinimumClientSize(int width, int height) override;
+  void setCursorVisible(bool visible) override { window.cursorVisible = visible; }
 
   // ---- GraphicsPort ----
   DeviceResult createDevice(const DeviceParams& params) override;
-  void releaseDevice() override { device_ = false; }
+  bool releaseDevice() override;
   bool hasDevice() const override { return device_; }
   DeviceState testDevice() override { return deviceState_; }
   DeviceResult resetDevice(const DeviceParams& params) override;
@@ -70,6 +125,20 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   DeviceResult present() override;
   bool needsPowerOfTwoTextures() const override { return powerOfTwoTextures; }
   bool hasPixelShaders() const override { return pixelShaders; }
+  TextureId createTexture(int width, int height) override;
+  bool updateTexture(TextureId texture, int x, int y, int w, int h, const std::uint32_t* texels,
+                     int pitch) override;
+  void releaseTexture(TextureId texture) override { textures_.erase(texture); }
+  VertexBufferId createVertexBuffer(VertexFormat format, int vertexCount) override;
+  bool writeVertices(VertexBufferId buffer, const void* vertices, int count) override;
+  void releaseVertexBuffer(VertexBufferId buffer) override { buffers_.erase(buffer); }
+  void beginBatch() override { ++counters.batches; }
+  void endBatch() override {}
+  void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
+  bool readBackBuffer(std::uint32_t*) override { return false; }
+  bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
+  void releaseWaveProgram() override { waveProgram_ = false; }
+  void setWaveParameter(const char* name, float value) override;
 
  private:
   bool takeScheduled(Event& event);
@@ -85,6 +154,13 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   DeviceState deviceState_ = DeviceState::Ready;
   DeviceResult resetResult_ = DeviceResult::Ok;
   bool losePresent_ = false;
+  std::uint32_t nextHandle_ = 1;
+  std::map<TextureId, Texture> textures_;
+  std::map<VertexBufferId, VertexBuffer> buffers_;
+  bool waveProgram_ = false;
+  float wave_ = 0.0f;
+  float texscaleX_ = 1.0f;
+  float texscaleY_ = 1.0f;
 };
 
 }  // namespace vk::platform

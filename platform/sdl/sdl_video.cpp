@@ -5,9 +5,75 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/sdl/sdl_system.h"
 
 namespace vk::platform {
+
+namespace {
+
+// Pre-transformed vertices: pixel centres on whole coordinates, y down, so that a quad written at
+// px - 0.5 .. px + w - 0.5 covers exactly pixels px .. px + w - 1. z in 0..1 is the depth itself.
+constexpr const char* kVertexSource = R"(#version 330 core
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 uv;
+uniform vec2 screen;
+out vec2 texCoord;
+out vec4 diffuse;
+void main() {
+  gl_Position = vec4((position.x + 0.5) * 2.0 / screen.x - 1.0,
+                     1.0 - (position.y + 0.5) * 2.0 / screen.y,
+                     position.z * 2.0 - 1.0, 1.0);
+  texCoord = uv;
+  diffuse = color;
+}
+)";
+
+// Fixed-function stage 0: texture x diffuse, or the diffuse colour alone without a texture.
+constexpr const char* kPlainFragmentSource = R"(#version 330 core
+in vec2 texCoord;
+in vec4 diffuse;
+out vec4 fragColor;
+uniform sampler2D TextureSampler;
+uniform int useTexture;
+void main() {
+  fragColor = useTexture != 0 ? texture(TextureSampler, texCoord) * diffuse : diffuse;
+}
+)";
+
+GLuint compileShader(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// Letterbox: the largest 4:3 rectangle centred in the drawable.
+void letterbox(int drawableW, int drawableH, int bufferW, int bufferH, int& x, int& y, int& w,
+               int& h) {
+  const long long byWidth = static_cast<long long>(drawableW) * bufferH;
+  const long long byHeight = static_cast<long long>(drawableH) * bufferW;
+  if (byWidth <= byHeight) {
+    w = drawableW;
+    h = static_cast<int>(byWidth / bufferW);
+  } else {
+    h = drawableH;
+    w = static_cast<int>(byHeight / bufferH);
+  }
+  x = (drawableW - w) / 2;
+  y = (drawableH - h) / 2;
+}
+
+}  // namespace
 
 SdlVideo::~SdlVideo() { destroyWindowNow(); }
 
@@ -17,7 +83,7 @@ bool SdlVideo::createWindow(int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in the off-screen target
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   system_.setOwner(window_);
@@ -106,44 +172,212 @@ bool SdlVideo::translate(const SDL_Event& e, Event& out) {
   }
 }
 
+FrameMetrics SdlVideo::frameMetrics() const {
+  FrameMetrics metrics;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window_ != nullptr && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    metrics.frameWidth = left;
+    metrics.frameHeight = bottom;
+    metrics.captionHeight = top > bottom ? top - bottom : 0;
+  }
+  return metrics;
+}
+
+Rect SdlVideo::workArea() const {
+  SDL_Rect r{0, 0, 1280, 960};
+  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &r) != 0) return screenBounds();
+  return Rect{r.x, r.y, r.w, r.h};
+}
+
+Rect SdlVideo::screenBounds() const {
+  SDL_Rect r{0, 0, 1280, 960};
+  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  SDL_GetDisplayBounds(display < 0 ? 0 : display, &r);
+  return Rect{r.x, r.y, r.w, r.h};
+}
+
+void SdlVideo::setClientSize(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlVideo::moveFrameTo(int x, int y) {
+  if (window_ == nullptr) return;
+  // SDL places the client area; the frame's corner is that much further up and left.
+  const FrameMetrics m = frameMetrics();
+  SDL_SetWindowPosition(window_, x + m.frameWidth, y + m.frameHeight + m.captionHeight);
+}
+
+Rect SdlVideo::clientRect() const {
+  Rect r;
+  if (window_ == nullptr) return r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.width, &r.height);
+  return r;
+}
+
+void SdlVideo::showWindow() {
+  if (window_ != nullptr) SDL_ShowWindow(window_);
+}
+
+void SdlVideo::applyModeStyles(bool windowed) {
+  if (window_ == nullptr) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;  // the mode switch owns it
+  SDL_SetWindowBordered(window_, windowed ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowResizable(window_, windowed ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlVideo::setMinimumClientSize(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowMinimumSize(window_, width, height);
+}
+
+void SdlVideo::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
 DeviceResult SdlVideo::createDevice(const DeviceParams& params) {
   if (window_ == nullptr) return DeviceResult::InvalidCall;
+  if (params.backBufferWidth <= 0 || params.backBufferHeight <= 0) return DeviceResult::InvalidCall;
   if (context_ == nullptr) {
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) return DeviceResult::NotAvailable;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  // vsync is asked for; where the driver refuses (Xvfb), ticks are timed by the counter anyway.
-  if (params.vsync) SDL_GL_SetSwapInterval(1);
-  applyMode(params);
   params_ = params;
+  if (!createGlObjects()) {
+    releaseDevice();
+    return DeviceResult::OutOfVideoMemory;
+  }
+  // vsync is asked for; where the driver refuses (Xvfb), ticks are timed by the counter anyway.
+  SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+  applyMode(params);
   SDL_ShowWindow(window_);
   return DeviceResult::Ok;
 }
 
-void SdlVideo::releaseDevice() {
-  if (context_ == nullptr) return;
+bool SdlVideo::releaseDevice() {
+  if (context_ == nullptr) return true;
+  SDL_GL_MakeCurrent(window_, context_);
+  destroyGlObjects();
+  // Deleting the context frees whatever a resource may still hold: nothing can stay referenced.
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
+  return true;
 }
 
 DeviceResult SdlVideo::resetDevice(const DeviceParams& params) {
   if (context_ == nullptr) return DeviceResult::InvalidCall;
+  if (params.backBufferWidth != params_.backBufferWidth ||
+      params.backBufferHeight != params_.backBufferHeight) {
+    return DeviceResult::InvalidCall;
+  }
+  SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
   applyMode(params);
   params_ = params;
   return DeviceResult::Ok;
 }
 
 void SdlVideo::applyMode(const DeviceParams& params) {
-  SDL_SetWindowFullscreen(window_, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (params.windowed) SDL_SetWindowSize(window_, params.backBufferWidth, params.backBufferHeight);
+  if (params.windowed) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
+  } else {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+}
+
+bool SdlVideo::linkProgram(const char* fragmentSource, Program& program) {
+  const GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexSource);
+  const GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
+  if (vs == 0 || fs == 0) {
+    if (vs != 0) glDeleteShader(vs);
+    if (fs != 0) glDeleteShader(fs);
+    return false;
+  }
+  const GLuint name = glCreateProgram();
+  glAttachShader(name, vs);
+  glAttachShader(name, fs);
+  glLinkProgram(name);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    glDeleteProgram(name);
+    return false;
+  }
+  program.name = name;
+  program.screen = glGetUniformLocation(name, "screen");
+  program.useTexture = glGetUniformLocation(name, "useTexture");
+  program.wave = glGetUniformLocation(name, "wave");
+  program.texscaleX = glGetUniformLocation(name, "texscale_x");
+  program.texscaleY = glGetUniformLocation(name, "texscale_y");
+  glUseProgram(name);
+  glUniform1i(glGetUniformLocation(name, "TextureSampler"), 0);
+  glUniform2f(program.screen, static_cast<float>(params_.backBufferWidth),
+              static_cast<float>(params_.backBufferHeight));
+  glUseProgram(0);
+  return true;
+}
+
+bool SdlVideo::createGlObjects() {
+  glGenFramebuffers(1, &framebuffer_);
+  glGenRenderbuffers(1, &colorBuffer_);
+  glGenRenderbuffers(1, &depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, params_.backBufferWidth, params_.backBufferHeight);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, params_.depthBits > 16 ? GL_DEPTH_COMPONENT24
+                                                                : GL_DEPTH_COMPONENT16,
+                        params_.backBufferWidth, params_.backBufferHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+
+  // Sampler 0 of the plain drawing: linear filtering, no mip levels, wrap in u and v.
+  glGenSamplers(1, &plainSampler_);
+  glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(plainSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (!linkProgram(kPlainFragmentSource, plain_)) return false;
+
+  glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
+
+void SdlVideo::destroyGlObjects() {
+  releaseWaveProgram();
+  if (plain_.name != 0) glDeleteProgram(plain_.name);
+  plain_ = Program{};
+  for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.name);
+  textures_.clear();
+  for (auto& [id, buffer] : buffers_) {
+    glDeleteBuffers(1, &buffer.vbo);
+    glDeleteVertexArrays(1, &buffer.vao);
+  }
+  buffers_.clear();
+  if (plainSampler_ != 0) glDeleteSamplers(1, &plainSampler_);
+  if (waveSampler_ != 0) glDeleteSamplers(1, &waveSampler_);
+  plainSampler_ = waveSampler_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+  if (colorBuffer_ != 0) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (depthBuffer_ != 0) glDeleteRenderbuffers(1, &depthBuffer_);
+  framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
 }
 
 void SdlVideo::clear(std::uint32_t argb) {
   if (context_ == nullptr) return;
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  glViewport(0, 0, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
   glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                static_cast<float>(argb & 0xFF) / 255.0f,
@@ -155,8 +389,255 @@ void SdlVideo::clear(std::uint32_t argb) {
 
 DeviceResult SdlVideo::present() {
   if (context_ == nullptr) return DeviceResult::InvalidCall;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  const int bw = params_.backBufferWidth;
+  const int bh = params_.backBufferHeight;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, dw, dh);
+  if (dw == bw && dh == bh) {
+    glBlitFramebuffer(0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else if (dw > 0 && dh > 0) {
+    int x = 0, y = 0, w = 0, h = 0;
+    letterbox(dw, dh, bw, bh, x, y, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, bw, bh, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   SDL_GL_SwapWindow(window_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, bw, bh);
   return DeviceResult::Ok;
+}
+
+TextureId SdlVideo::createTexture(int width, int height) {
+  if (context_ == nullptr || width <= 0 || height <= 0) return 0;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (width > maxSize || height > maxSize) return 0;
+  Texture texture;
+  texture.width = width;
+  texture.height = height;
+  glGenTextures(1, &texture.name);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  const std::vector<std::uint32_t> zeros(static_cast<std::size_t>(width) * height, 0u);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,
+               GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &texture.name);
+    return 0;
+  }
+  const TextureId id = nextHandle_++;
+  textures_[id] = texture;
+  return id;
+}
+
+bool SdlVideo::updateTexture(TextureId id, int x, int y, int w, int h, const std::uint32_t* texels,
+                             int pitch) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || x < 0 || y < 0 || w < 0 || h < 0 || pitch < w) return false;
+  const Texture& texture = it->second;
+  if (w > texture.width - x || h > texture.height - y) return false;
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  // Texels are 0xAARRGGBB words: on a little-endian machine that is BGRA in memory.
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  return true;
+}
+
+void SdlVideo::releaseTexture(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  glDeleteTextures(1, &it->second.name);
+  textures_.erase(it);
+}
+
+VertexBufferId SdlVideo::createVertexBuffer(VertexFormat format, int vertexCount) {
+  if (context_ == nullptr || vertexCount <= 0) return 0;
+  Buffer buffer;
+  buffer.format = format;
+  buffer.capacity = vertexCount;
+  const GLsizei stride = format == VertexFormat::Textured ? sizeof(TexturedVertex)
+                                                          : sizeof(ColoredVertex);
+  glGenVertexArrays(1, &buffer.vao);
+  glGenBuffers(1, &buffer.vbo);
+  glBindVertexArray(buffer.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stride) * vertexCount, nullptr,
+               GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+  glEnableVertexAttribArray(1);
+  // The packed 0xAARRGGBB colour is B, G, R, A in memory.
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(16));
+  if (format == VertexFormat::Textured) {
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(20));
+  } else {
+    glDisableVertexAttribArray(2);
+  }
+  glBindVertexArray(0);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteBuffers(1, &buffer.vbo);
+    glDeleteVertexArrays(1, &buffer.vao);
+    return 0;
+  }
+  const VertexBufferId id = nextHandle_++;
+  buffers_[id] = buffer;
+  return id;
+}
+
+bool SdlVideo::writeVertices(VertexBufferId id, const void* vertices, int count) {
+  auto it = buffers_.find(id);
+  if (it == buffers_.end() || count < 0 || count > it->second.capacity) return false;
+  const Buffer& buffer = it->second;
+  const GLsizeiptr stride = buffer.format == VertexFormat::Textured ? sizeof(TexturedVertex)
+                                                                    : sizeof(ColoredVertex);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, stride * count, vertices);
+  return true;
+}
+
+void SdlVideo::releaseVertexBuffer(VertexBufferId id) {
+  auto it = buffers_.find(id);
+  if (it == buffers_.end()) return;
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteVertexArrays(1, &it->second.vao);
+  buffers_.erase(it);
+}
+
+void SdlVideo::beginBatch() {
+  if (context_ == nullptr) return;
+  saved_.blend = glIsEnabled(GL_BLEND) == GL_TRUE;
+  saved_.depthTest = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+  saved_.cull = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+  glGetIntegerv(GL_BLEND_SRC_RGB, &saved_.blendSrc);
+  glGetIntegerv(GL_BLEND_DST_RGB, &saved_.blendDst);
+  glGetIntegerv(GL_DEPTH_FUNC, &saved_.depthFunc);
+  glGetIntegerv(GL_FRONT_FACE, &saved_.frontFace);
+  GLint modes[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, modes);
+  saved_.polygonMode = modes[0];
+  glGetIntegerv(GL_CURRENT_PROGRAM, &saved_.program);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, plainSampler_);
+}
+
+void SdlVideo::endBatch() {
+  if (context_ == nullptr) return;
+  if (saved_.blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+  if (saved_.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+  if (saved_.cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+  glBlendFunc(static_cast<GLenum>(saved_.blendSrc), static_cast<GLenum>(saved_.blendDst));
+  glDepthFunc(static_cast<GLenum>(saved_.depthFunc));
+  glFrontFace(static_cast<GLenum>(saved_.frontFace));
+  glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(saved_.polygonMode));
+  glUseProgram(static_cast<GLuint>(saved_.program));
+  glBindVertexArray(0);
+}
+
+void SdlVideo::drawFan(VertexBufferId id, int triangleCount, const DrawState& state) {
+  auto it = buffers_.find(id);
+  if (it == buffers_.end() || triangleCount < 1 || triangleCount + 2 > it->second.capacity) return;
+  glBlendFunc(GL_SRC_ALPHA,
+              state.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  // With y flipped into GL's window coordinates, a triangle clockwise on screen stays clockwise.
+  switch (state.cull) {
+    case CullMode::None: glDisable(GL_CULL_FACE); break;
+    case CullMode::CounterClockwise:
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CW);
+      break;
+    case CullMode::Clockwise:
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CCW);
+      break;
+  }
+  switch (state.fill) {
+    case FillMode::Solid: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
+    case FillMode::Wireframe: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
+    case FillMode::Points: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
+  }
+  const auto texture = textures_.find(state.texture);
+  const bool textured = texture != textures_.end() && it->second.format == VertexFormat::Textured;
+  const bool wave = state.waveEffect && textured && wave_.name != 0;
+  const Program& program = wave ? wave_ : plain_;
+  glUseProgram(program.name);
+  if (wave) {
+    glUniform1f(program.wave, waveValue_);
+    glUniform1f(program.texscaleX, texscaleX_);
+    glUniform1f(program.texscaleY, texscaleY_);
+  } else {
+    glUniform1i(program.useTexture, textured ? 1 : 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, wave ? waveSampler_ : plainSampler_);
+  glBindTexture(GL_TEXTURE_2D, textured ? texture->second.name : 0);
+  glBindVertexArray(it->second.vao);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, triangleCount + 2);
+}
+
+bool SdlVideo::readBackBuffer(std::uint32_t* texels) {
+  if (context_ == nullptr) return false;
+  const int w = params_.backBufferWidth;
+  const int h = params_.backBufferHeight;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+  // GL reads rows bottom-up: turn them top first.
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
+  for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+    std::uint32_t* a = texels + static_cast<std::size_t>(top) * w;
+    std::uint32_t* b = texels + static_cast<std::size_t>(bottom) * w;
+    std::memcpy(row.data(), a, sizeof(std::uint32_t) * w);
+    std::memcpy(a, b, sizeof(std::uint32_t) * w);
+    std::memcpy(b, row.data(), sizeof(std::uint32_t) * w);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool SdlVideo::createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) {
+  releaseWaveProgram();
+  if (context_ == nullptr || fragmentSource == nullptr) return false;
+  if (!linkProgram(fragmentSource, wave_)) return false;
+  glGenSamplers(1, &waveSampler_);
+  glSamplerParameteri(waveSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(waveSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(waveSampler_, GL_TEXTURE_WRAP_S, sampler.clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  glSamplerParameteri(waveSampler_, GL_TEXTURE_WRAP_T, sampler.clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  return true;
+}
+
+void SdlVideo::releaseWaveProgram() {
+  if (wave_.name != 0) glDeleteProgram(wave_.name);
+  wave_ = Program{};
+  if (waveSampler_ != 0) glDeleteSamplers(1, &waveSampler_);
+  waveSampler_ = 0;
+}
+
+void SdlVideo::setWaveParameter(const char* name, float value) {
+  if (std::strcmp(name, "wave") == 0) waveValue_ = value;
+  if (std::strcmp(name, "texscale_x") == 0) texscaleX_ = value;
+  if (std::strcmp(name, "texscale_y") == 0) texscaleY_ = value;
 }
 
 }  // namespace vk::platform

@@ -1,8 +1,13 @@
 // The SDL main window with its event translation, and the OpenGL 3.3 core context that serves as
 // the rendering device.
+//
+// Everything is drawn into a 1280x960 off-screen target (colour + 16-bit depth); presenting copies
+// it into the window, scaled and letterboxed when the drawable has another size, then swaps.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "platform/display.h"
@@ -31,10 +36,20 @@ class SdlVideo final : public Display, public GraphicsPort {
   bool pollEvent(Event& event) override;
   bool waitEvent(Event& event) override;
   void postEvent(const Event& event) override { queue_.push_back(event); }
+  FrameMetrics frameMetrics() const override;
+  Rect workArea() const override;
+  Rect screenBounds() const override;
+  void setClientSize(int width, int height) override;
+  void moveFrameTo(int x, int y) override;
+  Rect clientRect() const override;
+  void showWindow() override;
+  void applyModeStyles(bool windowed) override;
+  void setMinimumClientSize(int width, int height) override;
+  void setCursorVisible(bool visible) override;
 
   // ---- GraphicsPort ----
   DeviceResult createDevice(const DeviceParams& params) override;
-  void releaseDevice() override;
+  bool releaseDevice() override;
   bool hasDevice() const override { return context_ != nullptr; }
   // An OpenGL context is not lost the way a Direct3D 9 device is.
   DeviceState testDevice() override { return DeviceState::Ready; }
@@ -44,11 +59,52 @@ class SdlVideo final : public Display, public GraphicsPort {
   // OpenGL 3.3 core samples textures of any size and always runs fragment programs.
   bool needsPowerOfTwoTextures() const override { return false; }
   bool hasPixelShaders() const override { return true; }
+  TextureId createTexture(int width, int height) override;
+  bool updateTexture(TextureId texture, int x, int y, int w, int h, const std::uint32_t* texels,
+                     int pitch) override;
+  void releaseTexture(TextureId texture) override;
+  VertexBufferId createVertexBuffer(VertexFormat format, int vertexCount) override;
+  bool writeVertices(VertexBufferId buffer, const void* vertices, int count) override;
+  void releaseVertexBuffer(VertexBufferId buffer) override;
+  void beginBatch() override;
+  void endBatch() override;
+  void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
+  bool readBackBuffer(std::uint32_t* texels) override;
+  bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
+  void releaseWaveProgram() override;
+  void setWaveParameter(const char* name, float value) override;
 
  private:
+  struct Texture {
+    unsigned name = 0;
+    int width = 0;
+    int height = 0;
+  };
+  struct Buffer {
+    unsigned vbo = 0;
+    unsigned vao = 0;
+    VertexFormat format = VertexFormat::Colored;
+    int capacity = 0;
+  };
+  struct Program {
+    unsigned name = 0;
+    int screen = -1;      // uniform locations
+    int useTexture = -1;
+    int wave = -1;
+    int texscaleX = -1;
+    int texscaleY = -1;
+  };
+  struct SavedState {
+    bool blend = false, depthTest = false, cull = false;
+    int blendSrc = 0, blendDst = 0, depthFunc = 0, frontFace = 0, polygonMode = 0, program = 0;
+  };
+
   bool translate(const SDL_Event& e, Event& out);
   void applyMode(const DeviceParams& params);
   void destroyWindowNow();
+  bool createGlObjects();
+  void destroyGlObjects();
+  bool linkProgram(const char* fragmentSource, Program& program);
 
   SdlSystem& system_;
   SDL_Window* window_ = nullptr;
@@ -56,6 +112,21 @@ class SdlVideo final : public Display, public GraphicsPort {
   DeviceParams params_;
   std::string caption_;
   std::deque<Event> queue_;
+
+  unsigned framebuffer_ = 0;
+  unsigned colorBuffer_ = 0;
+  unsigned depthBuffer_ = 0;
+  unsigned plainSampler_ = 0;
+  unsigned waveSampler_ = 0;
+  Program plain_;
+  Program wave_;
+  float waveValue_ = 0.0f;
+  float texscaleX_ = 1.0f;
+  float texscaleY_ = 1.0f;
+  std::uint32_t nextHandle_ = 1;
+  std::map<TextureId, Texture> textures_;
+  std::map<VertexBufferId, Buffer> buffers_;
+  SavedState saved_;
 };
 
 }  // namespace vk::platform
