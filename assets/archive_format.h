@@ -1,0 +1,105 @@
+// The graphics archive file format shared by the engine's reader and the tools' writer.
+//
+// One place for the scrambling key, the magic, the version, the load failure codes and the
+// checksum, so that reader and writer cannot disagree. Header-only: the tools include it without
+// linking the engine. The byte layout is described in docs/archive_format.md.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vk::kpa {
+
+// Every byte at file offset p >= 4 is stored XORed with ARCHIVE_KEY[p % 51].
+inline constexpr std::array<std::uint8_t, 51> ARCHIVE_KEY = {
+    0x15, 0x77, 0x7D, 0x93, 0x18, 0x0F, 0x1C, 0xF5, 0xC6, 0x40,
+    0x05, 0x8C, 0x77, 0xD1, 0x3E, 0x1B, 0x83, 0xED, 0xC9, 0x9E,
+    0x5B, 0x9D, 0x56, 0xF3, 0xB7, 0x18, 0x75, 0x0A, 0x3D, 0x71,
+    0xBB, 0x85, 0x05, 0x0F, 0x3D, 0x99, 0x82, 0x6F, 0xF0, 0xB0,
+    0x58, 0xA1, 0x54, 0xC8, 0xF4, 0x4E, 0x39, 0xAD, 0xFB, 0x81,
+    0x7B};
+
+inline constexpr std::array<std::uint8_t, 4> MAGIC = {'K', 'P', 'A', 0};
+inline constexpr std::uint32_t FORMAT_VERSION = 0x00010000;
+
+// Offsets of the fixed header fields.
+inline constexpr std::size_t CHECKSUM_OFFSET = 4;
+inline constexpr std::size_t CHECKED_FROM = 8;  // the checksum covers offset 8 to the end
+inline constexpr std::size_t VERSION_OFFSET = 16;
+inline constexpr std::size_t IDENTIFIER_OFFSET = 20;
+inline constexpr std::size_t SINGLE_POSITION_OFFSET = 24;
+inline constexpr std::size_t RESERVED_OFFSET = 25;
+inline constexpr std::size_t SEQUENCE_COUNT_OFFSET = 29;
+inline constexpr std::size_t HEADER_SIZE = 33;
+
+// Bytes of one stored collision point: float x, float y, flags.
+inline constexpr std::size_t COLLISION_POINT_SIZE = 9;
+
+// Failure codes thrown by the loader. 0..-3 are the format's own; -4..-9 reject files that would
+// otherwise make the reader step outside its buffers or allocate without bound.
+enum LoadFailure : int {
+  OPEN_FAILED = 0,         // the file cannot be opened
+  SHORT_READ = 1,          // reading the whole file returned fewer bytes than its length
+  BAD_MAGIC = -1,          // the first four bytes are not "KPA\0"
+  BAD_CHECKSUM = -2,       // the stored checksum differs from the computed one
+  BAD_VERSION = -3,        // the format version is not 0x00010000
+  TRUNCATED = -4,          // a header field, count, record or stream runs past the end of the file
+  COUNT_TOO_LARGE = -5,    // a count names more entries than the rest of the file can hold
+  IMAGE_TOO_LARGE = -6,    // an image side or the archive's total pixel bytes exceed the limits
+  STREAM_OVERRUN = -7,     // the compressed stream writes past the end of its image
+  STREAM_BAD_REFERENCE = -8,  // the compressed stream copies from before the start of its image
+};
+
+// Table of the standard reflected CRC-32 (polynomial 0xEDB88320), 8 slices for speed: slice 0 is
+// the classic byte table, slice k advances a byte k positions further.
+struct Crc32Tables {
+  std::uint32_t t[8][256];
+};
+
+inline constexpr Crc32Tables makeCrc32Tables() {
+  Crc32Tables tables{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    tables.t[0][i] = c;
+  }
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    for (int s = 1; s < 8; ++s) {
+      const std::uint32_t prev = tables.t[s - 1][i];
+      tables.t[s][i] = (prev >> 8) ^ tables.t[0][prev & 0xFF];
+    }
+  }
+  return tables;
+}
+
+inline constexpr Crc32Tables CRC32_TABLES = makeCrc32Tables();
+
+// Runs the register over plain (de-scrambled) bytes. The archive's stored checksum is the register
+// after starting at 0xFFFFFFFF and running over bytes 8..end, with no final inversion.
+inline std::uint32_t crcUpdate(std::uint32_t reg, const std::uint8_t* p, std::size_t n) {
+  const auto& t = CRC32_TABLES.t;
+  while (n >= 8) {
+    const std::uint32_t lo = reg ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                    std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+    reg = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+          t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    p += 8;
+    n -= 8;
+  }
+  while (n--) reg = (reg >> 8) ^ t[0][(reg ^ *p++) & 0xFF];
+  return reg;
+}
+
+// XORs bytes [from, to) of a whole file image with the key by their file offsets. Scrambling and
+// de-scrambling are the same operation. Offsets below 4 are never touched.
+inline void applyKey(std::uint8_t* file, std::size_t from, std::size_t to) {
+  if (from < 4) from = 4;
+  std::size_t k = from % ARCHIVE_KEY.size();
+  for (std::size_t p = from; p < to; ++p) {
+    file[p] ^= ARCHIVE_KEY[k];
+    if (++k == ARCHIVE_KEY.size()) k = 0;
+  }
+}
+
+}  // namespace vk::kpa

@@ -1,0 +1,287 @@
+// Loading graphics archives: header checks in their order, the failure code of each malformed
+// structure, frame choice by key, texture sizing, and the compressed stream's edge cases.
+#include "assets/graphics_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "assets/archive_stream.h"
+#include "tests/assets/archive_test_support.h"
+
+namespace vk {
+namespace {
+
+using test::PlainArchive;
+
+int loadFailure(const std::vector<std::uint8_t>& file, const ArchiveLimits& limits = {}) {
+  try {
+    parseArchive(file, limits);
+  } catch (const ArchiveLoadError& e) {
+    return e.code;
+  }
+  return 1000;  // loaded
+}
+
+// One frame with a 1x1 image decoded from the given plain stream bytes, no sequences.
+PlainArchive oneImageArchive(std::initializer_list<std::uint8_t> stream, std::uint32_t width = 1,
+                             std::uint32_t height = 1) {
+  PlainArchive a = PlainArchive::header(7, false);
+  a.u32(0).u32(1);                            // no sequences, one frame
+  a.u8(1).f32(0).f32(0);                      // hasImage, origin
+  a.u32(0).f32(0).f32(0).u32(width).u32(height);  // additive, image offset, size
+  a.raw(stream);
+  a.u32(0);                                   // no collision points
+  return a;
+}
+
+TEST(GraphicsArchive, StreamEndingAtOnceLeavesImageZero) {
+  // Descriptor 0x0002 (bits 0, then 1), lo 0x00, hi 0xF0 (count bits 0), c = 0: the end mark.
+  const std::uint8_t stream[] = {0x02, 0x00, 0x00, 0xF0, 0x00};
+  std::vector<std::uint8_t> out(16, 0);
+  const StreamDecodeResult r = decodeImageStream(stream, sizeof stream, 0, out.data(), out.size());
+  EXPECT_EQ(r.failure, 0);
+  EXPECT_EQ(r.end, sizeof stream);
+  EXPECT_EQ(r.produced, 0u);
+
+  const ArchiveContents a = parseArchive(oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}, 2, 2).sealed());
+  ASSERT_EQ(a.frames.size(), 1u);
+  EXPECT_EQ(a.frames[0].pixels, std::vector<std::uint8_t>(16, 0));
+}
+
+TEST(GraphicsArchive, StreamCommandsDecodeAsDocumented) {
+  // Bits in use order: literal 1 | literal 1 | near 0 0 1 1 | far 0 1 | no-op 0 1 | long 0 1 |
+  // literal 1 | literal 1 | end 0 1. The end mark's bits are bits 14 and 15 of the first
+  // descriptor, so the next descriptor is read at once, before the end mark's bytes.
+  const std::vector<std::uint8_t> stream = {
+      0xB3, 0xBA,        // descriptor: bits 0 1 4 5 7 9 11 12 13 15 set
+      0x11, 0x22,        // two literals
+      0xFE,              // near copy: 2 + 2 + 1 = 5 bytes from 256 - 0xFE = 2 back
+      0xFF, 0xF9,        // far copy: distance 8192 - 8191 = 1, count (0xF9 & 7) + 2 = 3
+      0xFF, 0xF8, 0x01,  // count bits 0 and c = 1: nothing happens
+      0xF9, 0xF8, 0x03,  // long copy: distance 8192 - 8185 = 7, count 3 + 1 = 4
+      0x33, 0x44,        // two literals
+      0x00, 0x00,        // the next descriptor
+      0x00, 0x00, 0x00}; // end mark: count bits 0, c = 0
+  std::vector<std::uint8_t> out(18, 0);
+  const StreamDecodeResult r =
+      decodeImageStream(stream.data(), stream.size(), 0, out.data(), out.size());
+  ASSERT_EQ(r.failure, 0);
+  const std::vector<std::uint8_t> expected = {0x11, 0x22, 0x11, 0x22, 0x11, 0x22, 0x11, 0x11, 0x11,
+                                              0x11, 0x22, 0x11, 0x22, 0x11, 0x33, 0x44, 0, 0};
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(r.produced, 16u);
+  EXPECT_EQ(r.end, stream.size());
+  // Without the refilled descriptor the stream runs out of input.
+  const StreamDecodeResult cut =
+      decodeImageStream(stream.data(), stream.size() - 5, 0, out.data(), out.size());
+  EXPECT_EQ(cut.failure, kpa::TRUNCATED);
+}
+
+TEST(GraphicsArchive, MagicIsCheckedBeforeChecksum) {
+  std::vector<std::uint8_t> good = oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}).sealed();
+  ASSERT_EQ(loadFailure(good), 1000);
+  // The magic is outside the checksummed range: the stored checksum is still right.
+  std::vector<std::uint8_t> wrongMagic = good;
+  wrongMagic[1] = 'Q';
+  EXPECT_EQ(loadFailure(wrongMagic), kpa::BAD_MAGIC);
+  // With both wrong, the magic still decides.
+  wrongMagic[20] ^= 0x40;
+  EXPECT_EQ(loadFailure(wrongMagic), kpa::BAD_MAGIC);
+  EXPECT_EQ(loadFailure({}), kpa::BAD_MAGIC);
+  EXPECT_EQ(loadFailure({'K', 'P', 'A'}), kpa::BAD_MAGIC);
+}
+
+TEST(GraphicsArchive, HeaderFailuresTable) {
+  const std::vector<std::uint8_t> good = oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}).sealed();
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    int code;
+  };
+  std::vector<std::uint8_t> flipped = good;
+  flipped[30] ^= 0x01;
+  std::vector<std::uint8_t> badSum = good;
+  badSum[4] ^= 0x80;
+  std::vector<std::uint8_t> shortHeader = PlainArchive::header(1, false).sealed();
+  shortHeader.resize(12);
+  tools::sealArchive(shortHeader);  // re-seals the scrambled bytes: content is garbage but summed
+  const std::vector<Case> cases = {
+      {"byte flipped after the header", flipped, kpa::BAD_CHECKSUM},
+      {"stored checksum altered", badSum, kpa::BAD_CHECKSUM},
+      {"version 2.0", PlainArchive::header(1, false, 0x00020000).u32(0).u32(0).sealed(),
+       kpa::BAD_VERSION},
+      {"header cut inside the version", shortHeader, kpa::TRUNCATED},
+      {"magic only", {'K', 'P', 'A', 0}, kpa::TRUNCATED},
+      {"no sequence count", PlainArchive::header(1, false).sealed(), kpa::TRUNCATED},
+      {"sequence count beyond the file", PlainArchive::header(1, false).u32(0xFFFFFFFF).sealed(),
+       kpa::COUNT_TOO_LARGE},
+      {"sequence values beyond the file",
+       PlainArchive::header(1, false).u32(1).u32(3).u16(1).u16(2).sealed(), kpa::COUNT_TOO_LARGE},
+      {"frame count beyond the file", PlainArchive::header(1, false).u32(0).u32(2).u8(0).sealed(),
+       kpa::COUNT_TOO_LARGE},
+      {"frame record cut in the origin",
+       PlainArchive::header(1, false).u32(0).u32(1).u8(0).f32(1).sealed(), kpa::TRUNCATED},
+      {"collision count beyond the file",
+       PlainArchive::header(1, false).u32(0).u32(1).u8(0).f32(1).f32(2).u32(2).f32(0).f32(0).u8(0)
+           .sealed(),
+       kpa::COUNT_TOO_LARGE},
+      {"image side above the limit",
+       PlainArchive::header(1, false).u32(0).u32(1).u8(1).f32(0).f32(0).u32(0).f32(0).f32(0)
+           .u32(9000).u32(1).raw({0x02, 0x00, 0x00, 0xF0, 0x00}).u32(0).sealed(),
+       kpa::IMAGE_TOO_LARGE},
+      {"stream without end mark", oneImageArchive({0xFF, 0xFF, 0x55, 0x66}, 2, 1).sealed(), kpa::TRUNCATED},
+      {"stream writes past the image",
+       oneImageArchive({0x1F, 0x00, 1, 2, 3, 4, 5}).sealed(), kpa::STREAM_OVERRUN},
+      {"near copy before the image start",
+       oneImageArchive({0x00, 0x00, 0xFF}).sealed(), kpa::STREAM_BAD_REFERENCE},
+      {"far copy before the image start",
+       oneImageArchive({0x05, 0x00, 0xAA, 0xFE, 0xF9}).sealed(), kpa::STREAM_BAD_REFERENCE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(loadFailure(c.file), c.code);
+  }
+}
+
+TEST(GraphicsArchive, TotalPixelBytesAreLimited) {
+  PlainArchive a = PlainArchive::header(1, false).u32(0).u32(2);
+  for (int i = 0; i < 2; ++i) {
+    a.u8(1).f32(0).f32(0).u32(0).f32(0).f32(0).u32(64).u32(64);
+    a.raw({0x02, 0x00, 0x00, 0xF0, 0x00}).u32(0);
+  }
+  const std::vector<std::uint8_t> file = a.sealed();
+  ArchiveLimits limits;
+  limits.maxTotalPixelBytes = 64 * 64 * 4 * 2;
+  EXPECT_EQ(loadFailure(file, limits), 1000);
+  limits.maxTotalPixelBytes -= 1;
+  EXPECT_EQ(loadFailure(file, limits), kpa::IMAGE_TOO_LARGE);
+}
+
+TEST(GraphicsArchive, EveryTruncationOfAValidArchiveIsRejected) {
+  tools::WriterArchive w;
+  w.identifier = 99;
+  w.sequences = {{1, 2, -3}, {}};
+  tools::WriterFrame f;
+  f.hasImage = true;
+  f.width = 5;
+  f.height = 3;
+  for (int i = 0; i < 60; ++i) f.pixels.push_back(static_cast<std::uint8_t>(i * 37 % 11 + 1));
+  f.points = {{1, 2, 3}, {4, 5, 6}};
+  w.frames = {f, f};
+  std::vector<std::uint8_t> plain = tools::writeArchive(w);
+  kpa::applyKey(plain.data(), 4, plain.size());
+  ASSERT_EQ(loadFailure(tools::writeArchive(w)), 1000);
+  for (std::size_t n = 8; n < plain.size(); ++n) {
+    std::vector<std::uint8_t> prefix(plain.begin(), plain.begin() + n);
+    tools::sealArchive(prefix);
+    const int code = loadFailure(prefix);
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(code == kpa::TRUNCATED || code == kpa::COUNT_TOO_LARGE) << code;
+  }
+}
+
+TEST(GraphicsArchive, FileErrors) {
+  try {
+    GraphicsArchive missing("no/such/dir/missing.kpa");
+    FAIL() << "loaded a missing file";
+  } catch (const ArchiveLoadError& e) {
+    EXPECT_EQ(e.code, kpa::OPEN_FAILED);
+  }
+  const auto path = std::filesystem::temp_directory_path() / "veskorun_archive_test.kpa";
+  const std::vector<std::uint8_t> file = oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}).sealed();
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(file.data(), 1, file.size(), out);
+  std::fclose(out);
+  const GraphicsArchive a(path.string());
+  EXPECT_EQ(a.identifier(), 7u);
+  EXPECT_EQ(a.frameCount(), 1u);
+  std::filesystem::remove(path);
+}
+
+// Frames 0..2 with origins (10, 11), (20, 21), (30, 31) and one collision point each at the origin.
+ArchiveContents threeFrames(bool singlePosition) {
+  PlainArchive a = PlainArchive::header(5, singlePosition).u32(0).u32(3);
+  for (int i = 0; i < 3; ++i) {
+    const float o = 10.0f * (i + 1);
+    a.u8(0);
+    if (singlePosition && i == 0) a.u32(0);
+    if (!singlePosition || i == 0) a.f32(o).f32(o + 1).u32(1).f32(o).f32(o + 1).u8(2);
+  }
+  return parseArchive(a.sealed());
+}
+
+TEST(GraphicsArchive, SinglePositionArchiveUsesFrameZeroForEveryKey) {
+  const GraphicsArchive a(threeFrames(true));
+  for (std::int16_t key : {0, 1, 2, 7, -1}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(a.frameOrigin(key).x, Real(10.0f));
+    EXPECT_EQ(a.frameOrigin(key).y, Real(11.0f));
+    ASSERT_EQ(a.collisionPoints(key).size(), 1u);
+    EXPECT_EQ(a.collisionPoints(key)[0].x, 10.0f);
+  }
+  EXPECT_TRUE(a.frame(1).collisionPoints.empty());
+  EXPECT_FALSE(a.frame(1).additive);
+}
+
+TEST(GraphicsArchive, KeysOutsideTheFramesFallBackToFrameZero) {
+  const GraphicsArchive a(threeFrames(false));
+  struct Case {
+    std::int16_t key;
+    float originX;
+  };
+  for (const Case c : {Case{0, 10}, Case{1, 20}, Case{2, 30}, Case{3, 10}, Case{5, 10},
+                       Case{-1, 10}, Case{-32768, 10}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(a.frameOrigin(c.key).x, Real(c.originX));
+    ASSERT_EQ(a.collisionPoints(c.key).size(), 1u);
+    EXPECT_EQ(a.collisionPoints(c.key)[0].x, c.originX);
+  }
+  const GraphicsArchive empty(parseArchive(PlainArchive::header(5, false).u32(0).u32(0).sealed()));
+  EXPECT_EQ(empty.frameOrigin(0).x, Real(0.0f));
+  EXPECT_TRUE(empty.collisionPoints(0).empty());
+  EXPECT_EQ(empty.frameFor(0), -1);
+}
+
+TEST(GraphicsArchive, SequencesByIndex) {
+  const ArchiveContents c = parseArchive(
+      PlainArchive::header(5, false).u32(2).u32(0).u32(3).u16(1).u16(0xFFFF).u16(300).u32(0)
+          .sealed());
+  const GraphicsArchive a(c);
+  ASSERT_NE(a.sequence(0), nullptr);
+  EXPECT_TRUE(a.sequence(0)->values.empty());
+  ASSERT_NE(a.sequence(1), nullptr);
+  EXPECT_EQ(a.sequence(1)->values, (std::vector<std::int16_t>{1, -1, 300}));
+  EXPECT_EQ(a.sequence(2), nullptr);
+  EXPECT_EQ(a.sequence(0xFFFFFFFF), nullptr);
+}
+
+TEST(GraphicsArchive, TextureSizes) {
+  struct Case {
+    std::uint32_t w, h;
+    bool pow2;
+    std::uint32_t tw, th;
+  };
+  for (const Case c : {Case{300, 100, true, 512, 512}, Case{300, 100, false, 300, 100},
+                       Case{1, 1, true, 256, 256}, Case{256, 256, true, 256, 256},
+                       Case{257, 3, true, 512, 512}, Case{100, 4096, true, 4096, 4096},
+                       Case{5000, 10, true, 5000, 5000}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const TextureSize t = textureSizeFor(c.w, c.h, c.pow2);
+    EXPECT_EQ(t.width, c.tw);
+    EXPECT_EQ(t.height, c.th);
+  }
+  GraphicsArchive a(parseArchive(oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}, 300, 100).sealed()));
+  a.sizeTextures(true);
+  EXPECT_EQ(a.frame(0).textureWidth, 512u);
+  EXPECT_EQ(a.frame(0).textureScale.x, 0.5859375f);
+  EXPECT_EQ(a.frame(0).textureScale.y, 0.1953125f);
+  a.sizeTextures(false);
+  EXPECT_EQ(a.frame(0).textureScale.x, 1.0f);
+}
+
+}  // namespace
+}  // namespace vk
