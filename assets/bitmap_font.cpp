@@ -2,16 +2,79 @@
 // recovered from texture coordinates: gw = (uR - uL) * texture width.
 #include "assets/bitmap_font.h"
 
+#include "platform/platform.h"
+#include "render/sprite_quad.h"
+
 namespace vk {
 
 BitmapFont::BitmapFont(const std::string& path, const FontFace* faces, int faceCount)
     : GraphicsArchive(path), faces_(faces), faceCount_(faceCount) {
+  type = RESOURCE_BITMAP_FONT;
   checkFaces();
 }
 
 BitmapFont::BitmapFont(ArchiveContents contents, const FontFace* faces, int faceCount)
     : GraphicsArchive(std::move(contents)), faces_(faces), faceCount_(faceCount) {
+  type = RESOURCE_BITMAP_FONT;
   checkFaces();
+}
+
+BitmapFont::~BitmapFont() { invalidateDeviceObjects(); }
+
+bool BitmapFont::createDeviceObjects() {
+  const bool ok = GraphicsArchive::createDeviceObjects();
+  computeGlyphTextureRects();
+  return ok;
+}
+
+bool BitmapFont::restoreDeviceObjects() {
+  if (sharedBuffer_ != 0) return true;
+  sharedBuffer_ = platform::current().graphics().createVertexBuffer(platform::VertexFormat::Textured,
+                                                                    BATCH_VERTICES);
+  return sharedBuffer_ != 0;
+}
+
+void BitmapFont::invalidateDeviceObjects() {
+  if (sharedBuffer_ != 0 && platform::installed()) {
+    platform::current().graphics().releaseVertexBuffer(sharedBuffer_);
+  }
+  sharedBuffer_ = 0;
+  GraphicsArchive::invalidateDeviceObjects();
+}
+
+void BitmapFont::draw(const DrawCommand& command) {
+  const std::size_t face = command.frame;
+  if (frameCount() == 0 || face >= frameCount() || frame(face).texture == 0 || sharedBuffer_ == 0) {
+    return;
+  }
+  platform::DrawState state;
+  state.fill = platform::FillMode::Solid;
+  state.cull = platform::CullMode::CounterClockwise;
+  state.antialias = false;
+  state.blend = frame(face).additive ? platform::BlendMode::Additive : platform::BlendMode::Normal;
+  state.texture = frame(face).texture;
+  platform::GraphicsPort& port = platform::current().graphics();
+  const auto* text = reinterpret_cast<const char16_t*>(command.textPointer);
+  layoutText(static_cast<int>(face), command.position.x, command.position.y, text,
+             command.effectiveColor().toArgb(), [&](std::span<const TextVertex> v) {
+               if (port.writeVertices(sharedBuffer_, v.data(), static_cast<int>(v.size()))) {
+                 port.drawTriangles(sharedBuffer_, static_cast<int>(v.size() / 3), state);
+               }
+             });
+}
+
+DrawCommand textCommand(BitmapFont* font, Vec2 pen, const char16_t* text, std::uint16_t face,
+                        int tintMode, Color color) {
+  DrawCommand c;
+  c.resource = font;
+  c.position = pen;
+  c.textPointer = reinterpret_cast<const char*>(text);
+  c.frame = face;
+  c.tintMode = tintMode;
+  c.color = color;
+  c.scale = Vec2(1.0f, 1.0f);
+  c.effectPass = -1;
+  return c;
 }
 
 void BitmapFont::checkFaces() {

@@ -15,16 +15,11 @@
 
 #include "assets/font_faces.h"
 #include "assets/graphics_archive.h"
+#include "render/draw_command.h"
 
 namespace vk {
 
-// One corner of a textured, already transformed triangle: position, depth, rhw, packed colour,
-// texture coordinates (28 bytes).
-struct TextVertex {
-  float x, y, z, rhw;
-  std::uint32_t color;
-  float u, v;
-};
+using TextVertex = platform::TexturedVertex;
 
 struct GlyphTextureRect {
   float uL = 0, vT = 0, uR = 0, vB = 0;
@@ -32,13 +27,21 @@ struct GlyphTextureRect {
 
 class BitmapFont : public GraphicsArchive {
  public:
-  static constexpr int TYPE = 2;
   static constexpr int BATCH_CHARACTERS = 80;
   static constexpr int BATCH_VERTICES = BATCH_CHARACTERS * 6;
 
   // Loads the archive; throws ArchiveLoadError 0 when faceCount is 0 or exceeds the frames.
   BitmapFont(const std::string& path, const FontFace* faces, int faceCount);
   BitmapFont(ArchiveContents contents, const FontFace* faces, int faceCount);
+  ~BitmapFont() override;
+
+  // The archive's textures, then every face's glyph texture rectangles.
+  bool createDeviceObjects() override;
+  // The one shared buffer of 480 textured vertices.
+  bool restoreDeviceObjects() override;
+  void invalidateDeviceObjects() override;
+  // Draws the command's text (textCommand) with face command.frame.
+  void draw(const DrawCommand& command) override;
 
   int faceCount() const { return faceCount_; }
   const FontFace& face(int n) const { return faces_[n]; }
@@ -59,9 +62,15 @@ class BitmapFont : public GraphicsArchive {
  private:
   void checkFaces();
 
+  platform::VertexBufferId sharedBuffer_ = 0;
   const FontFace* faces_;
   int faceCount_;
   std::vector<std::array<GlyphTextureRect, font::GLYPHS_PER_FACE>> textureRects_;
 };
+
+// A text command: pen start, face, tint mode and colour; scale (1, 1), no mirroring, no effect.
+// The string must stay valid until the command has been drawn.
+DrawCommand textCommand(BitmapFont* font, Vec2 pen, const char16_t* text, std::uint16_t face,
+                        int tintMode, Color color);
 
 }  // namespace vk

@@ -8,6 +8,10 @@
 #include <cstring>
 
 #include "assets/archive_stream.h"
+#include "platform/platform.h"
+#include "render/draw_command.h"
+#include "render/graphics_device.h"
+#include "render/sprite_quad.h"
 
 namespace vk {
 
@@ -79,6 +83,7 @@ void readCollisionList(Cursor& in, ArchiveFrame& frame) {
     p.y = in.f32();
     p.flags = in.u8();
   }
+  frame.segments = buildCollisionSegments(frame.collisionPoints);
 }
 
 void readImage(Cursor& in, ArchiveFrame& frame, const ArchiveLimits& limits,
@@ -190,9 +195,95 @@ TextureSize textureSizeFor(std::uint32_t width, std::uint32_t height, bool power
 }
 
 GraphicsArchive::GraphicsArchive(const std::string& path, const ArchiveLimits& limits)
-    : contents_(parseArchive(readArchiveFile(path), limits)) {}
+    : GraphicsArchive(parseArchive(readArchiveFile(path), limits)) {}
 
-GraphicsArchive::GraphicsArchive(ArchiveContents contents) : contents_(std::move(contents)) {}
+GraphicsArchive::GraphicsArchive(ArchiveContents contents)
+    : DeviceResource(RESOURCE_GRAPHICS_ARCHIVE, static_cast<std::int32_t>(contents.identifier)),
+      contents_(std::move(contents)) {
+  sequenceViews_.reserve(contents_.sequences.size());
+  for (const ArchiveSequence& s : contents_.sequences) {
+    sequenceViews_.push_back(AnimationSequence{static_cast<std::uint32_t>(s.values.size()),
+                                               s.values.empty() ? nullptr : s.values.data()});
+  }
+}
+
+GraphicsArchive::~GraphicsArchive() {
+  invalidateDeviceObjects();
+  destroyDeviceObjects();
+}
+
+bool GraphicsArchive::createDeviceObjects() {
+  platform::GraphicsPort& port = platform::current().graphics();
+  bool ok = true;
+  std::vector<std::uint32_t> texels;
+  for (ArchiveFrame& f : contents_.frames) {
+    if (!f.hasImage) continue;
+    if (f.texture != 0) {  // a second creation without destruction: this frame fails
+      ok = false;
+      continue;
+    }
+    const TextureSize size = textureSizeFor(f.width, f.height, GraphicsDevice::state().pow2Textures);
+    if (size.width == 0 || size.height == 0 || size.width > 0x7FFFFFFF || size.height > 0x7FFFFFFF) {
+      ok = false;
+      continue;
+    }
+    f.texture = port.createTexture(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (f.texture == 0) {
+      ok = false;
+      continue;
+    }
+    // B, G, R, A bytes are 0xAARRGGBB texels on a little-endian machine. The texture starts
+    // transparent black, so only the image's block is written.
+    texels.resize(f.pixels.size() / 4);
+    std::memcpy(texels.data(), f.pixels.data(), texels.size() * 4);
+    if (!port.updateTexture(f.texture, 0, 0, static_cast<int>(f.width), static_cast<int>(f.height),
+                            texels.data(), static_cast<int>(f.width))) {
+      ok = false;
+    }
+    f.textureWidth = size.width;
+    f.textureHeight = size.height;
+    f.textureScale = Vec2(static_cast<float>(f.width) / static_cast<float>(size.width),
+                          static_cast<float>(f.height) / static_cast<float>(size.height));
+  }
+  return ok;
+}
+
+void GraphicsArchive::destroyDeviceObjects() {
+  for (ArchiveFrame& f : contents_.frames) {
+    if (f.texture != 0 && platform::installed()) platform::current().graphics().releaseTexture(f.texture);
+    f.texture = 0;
+  }
+}
+
+bool GraphicsArchive::restoreDeviceObjects() {
+  bool ok = true;
+  for (ArchiveFrame& f : contents_.frames) {
+    if (!f.hasImage || f.buffer != 0) continue;
+    f.buffer = platform::current().graphics().createVertexBuffer(platform::VertexFormat::Textured, 4);
+    ok = ok && f.buffer != 0;
+  }
+  return ok;
+}
+
+void GraphicsArchive::invalidateDeviceObjects() {
+  for (ArchiveFrame& f : contents_.frames) {
+    if (f.buffer != 0 && platform::installed()) platform::current().graphics().releaseVertexBuffer(f.buffer);
+    f.buffer = 0;
+  }
+}
+
+void GraphicsArchive::draw(const DrawCommand& command) {
+  if (command.frame >= contents_.frames.size()) return;
+  const ArchiveFrame& f = contents_.frames[command.frame];
+  TexturedFrame t;
+  t.texture = f.texture;
+  t.buffer = f.buffer;
+  t.imageOffset = f.imageOffset;
+  t.size = Vec2(static_cast<float>(f.width), static_cast<float>(f.height));
+  t.textureScale = f.textureScale;
+  t.additive = f.additive;
+  drawTexturedFrame(command, t);
+}
 
 int GraphicsArchive::frameFor(std::int16_t key) const {
   if (contents_.frames.empty()) return -1;
@@ -203,17 +294,23 @@ int GraphicsArchive::frameFor(std::int16_t key) const {
 
 RealVec GraphicsArchive::frameOrigin(std::int16_t key) const {
   const int f = frameFor(key);
-  return f < 0 ? RealVec::zero() : contents_.frames[f].origin;
+  return f < 0 ? RealVec::zero() : contents_.frames[static_cast<std::size_t>(f)].origin;
 }
 
-const ArchiveSequence* GraphicsArchive::sequence(std::uint32_t index) const {
-  return index < contents_.sequences.size() ? &contents_.sequences[index] : nullptr;
+const AnimationSequence* GraphicsArchive::sequence(std::uint32_t index) const {
+  return index < sequenceViews_.size() ? &sequenceViews_[index] : nullptr;
 }
 
-std::span<const CollisionPoint> GraphicsArchive::collisionPoints(std::int16_t key) const {
+CollisionList GraphicsArchive::collisionList(std::int16_t key) const {
+  const SegmentSpan s = layerSegments(key);
+  return s.empty() ? CollisionList{} : CollisionList{s.data(), static_cast<std::uint32_t>(s.size())};
+}
+
+SegmentSpan GraphicsArchive::layerSegments(std::int16_t key) const {
   const int f = frameFor(key);
   if (f < 0) return {};
-  return contents_.frames[f].collisionPoints;
+  const std::vector<CollisionSegment>& s = contents_.frames[static_cast<std::size_t>(f)].segments;
+  return SegmentSpan(s.data(), s.size());
 }
 
 void GraphicsArchive::sizeTextures(bool powerOfTwo) {

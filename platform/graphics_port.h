@@ -125,6 +125,9 @@ class GraphicsPort {
   virtual void endBatch() = 0;
   // Draws the buffer's first triangleCount + 2 vertices as a triangle fan.
   virtual void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) = 0;
+  // Draws the buffer's first 3 x triangleCount vertices as separate triangles (a triangle list):
+  // text draws many glyphs in one call this way.
+  virtual void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) = 0;
 
   // Copies the back buffer (width x height of the device parameters) into texels, 0xAARRGGBB,
   // rows top first. False when the device cannot be read back (no device, headless).

@@ -134,15 +134,24 @@ bool HeadlessVideo::writeVertices(VertexBufferId id, const void* vertices, int c
 }
 
 void HeadlessVideo::drawFan(VertexBufferId id, int triangleCount, const DrawState& state) {
+  record(id, triangleCount, triangleCount + 2, false, state);
+}
+
+void HeadlessVideo::drawTriangles(VertexBufferId id, int triangleCount, const DrawState& state) {
+  record(id, triangleCount, triangleCount * 3, true, state);
+}
+
+void HeadlessVideo::record(VertexBufferId id, int triangleCount, int vertexCount, bool list,
+                           const DrawState& state) {
   auto it = buffers_.find(id);
-  if (it == buffers_.end() || triangleCount < 1 || triangleCount + 2 > it->second.capacity) return;
+  if (it == buffers_.end() || triangleCount < 1 || vertexCount > it->second.capacity) return;
   DrawRecord record;
   record.state = state;
+  record.triangleList = list;
   record.state.waveEffect = state.waveEffect && waveProgram_;
   record.format = it->second.format;
   record.triangles = triangleCount;
-  record.vertices.assign(it->second.vertices.begin(),
-                         it->second.vertices.begin() + triangleCount + 2);
+  record.vertices.assign(it->second.vertices.begin(), it->second.vertices.begin() + vertexCount);
   record.wave = wave_;
   record.texscaleX = texscaleX_;
   record.texscaleY = texscaleY_;

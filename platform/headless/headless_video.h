@@ -70,9 +70,10 @@ class HeadlessVideo final : public Display, public GraphicsPort {
     int capacity = 0;
     std::vector<TexturedVertex> vertices;  // colored vertices keep u = v = 0
   };
-  // One drawFan call: its state and the vertices it drew (copied at draw time).
+  // One drawFan or drawTriangles call: its state and the vertices it drew (copied at draw time).
   struct DrawRecord {
     DrawState state;
+    bool triangleList = false;  // drawTriangles: every three vertices make a triangle
     VertexFormat format = VertexFormat::Colored;
     int triangles = 0;
     std::vector<TexturedVertex> vertices;
@@ -135,6 +136,7 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   void beginBatch() override { ++counters.batches; }
   void endBatch() override {}
   void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
+  void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
   bool readBackBuffer(std::uint32_t*) override { return false; }
   bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
   void releaseWaveProgram() override { waveProgram_ = false; }
@@ -142,6 +144,8 @@ class HeadlessVideo final : public Display, public GraphicsPort {
 
  private:
   bool takeScheduled(Event& event);
+  void record(VertexBufferId buffer, int triangleCount, int vertexCount, bool list,
+              const DrawState& state);
 
   HeadlessSystem& clock_;
   std::uint64_t idleStep_ = 0;

@@ -555,8 +555,19 @@ void SdlVideo::endBatch() {
 }
 
 void SdlVideo::drawFan(VertexBufferId id, int triangleCount, const DrawState& state) {
+  if (triangleCount < 1) return;
+  drawPrimitives(id, GL_TRIANGLE_FAN, triangleCount + 2, state);
+}
+
+void SdlVideo::drawTriangles(VertexBufferId id, int triangleCount, const DrawState& state) {
+  if (triangleCount < 1) return;
+  drawPrimitives(id, GL_TRIANGLES, triangleCount * 3, state);
+}
+
+void SdlVideo::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
+                              const DrawState& state) {
   auto it = buffers_.find(id);
-  if (it == buffers_.end() || triangleCount < 1 || triangleCount + 2 > it->second.capacity) return;
+  if (it == buffers_.end() || vertexCount > it->second.capacity) return;
   glBlendFunc(GL_SRC_ALPHA,
               state.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   // With y flipped into GL's window coordinates, a triangle clockwise on screen stays clockwise.
@@ -592,7 +603,7 @@ void SdlVideo::drawFan(VertexBufferId id, int triangleCount, const DrawState& st
   glBindSampler(0, wave ? waveSampler_ : plainSampler_);
   glBindTexture(GL_TEXTURE_2D, textured ? texture->second.name : 0);
   glBindVertexArray(it->second.vao);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, triangleCount + 2);
+  glDrawArrays(static_cast<GLenum>(mode), 0, vertexCount);
 }
 
 bool SdlVideo::readBackBuffer(std::uint32_t* texels) {

@@ -69,12 +69,15 @@ class SdlVideo final : public Display, public GraphicsPort {
   void beginBatch() override;
   void endBatch() override;
   void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
+  void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
   bool readBackBuffer(std::uint32_t* texels) override;
   bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
   void releaseWaveProgram() override;
   void setWaveParameter(const char* name, float value) override;
 
  private:
+  // Both draw calls: the state, then glDrawArrays of vertexCount vertices as mode (a GLenum).
+  void drawPrimitives(VertexBufferId buffer, unsigned mode, int vertexCount, const DrawState& state);
   struct Texture {
     unsigned name = 0;
     int width = 0;

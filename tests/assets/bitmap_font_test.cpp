@@ -43,7 +43,8 @@ BitmapFont* BitmapFontTest::font_ = nullptr;
 
 TEST_F(BitmapFontTest, ArchiveAndTablesAgree) {
   ASSERT_EQ(font_->frameCount(), 4u);
-  EXPECT_EQ(font_->identifier(), font::FONT_ARCHIVE_ID);
+  EXPECT_EQ(font_->archiveIdentifier(), font::FONT_ARCHIVE_ID);
+  EXPECT_EQ(font_->type, RESOURCE_BITMAP_FONT);
   for (int f = 0; f < font::FACE_COUNT; ++f) {
     SCOPED_TRACE(f);
     const ArchiveFrame& frame = font_->frame(static_cast<std::size_t>(f));

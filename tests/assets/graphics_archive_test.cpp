@@ -197,7 +197,9 @@ TEST(GraphicsArchive, FileErrors) {
   std::fwrite(file.data(), 1, file.size(), out);
   std::fclose(out);
   const GraphicsArchive a(path.string());
-  EXPECT_EQ(a.identifier(), 7u);
+  EXPECT_EQ(a.archiveIdentifier(), 7u);
+  EXPECT_EQ(a.identifier, 7);
+  EXPECT_EQ(a.type, RESOURCE_GRAPHICS_ARCHIVE);
   EXPECT_EQ(a.frameCount(), 1u);
   std::filesystem::remove(path);
 }
@@ -220,8 +222,10 @@ TEST(GraphicsArchive, SinglePositionArchiveUsesFrameZeroForEveryKey) {
     SCOPED_TRACE(key);
     EXPECT_EQ(a.frameOrigin(key).x, Real(10.0f));
     EXPECT_EQ(a.frameOrigin(key).y, Real(11.0f));
-    ASSERT_EQ(a.collisionPoints(key).size(), 1u);
-    EXPECT_EQ(a.collisionPoints(key)[0].x, 10.0f);
+    const CollisionList list = a.collisionList(key);
+    ASSERT_EQ(list.count, 1u);
+    EXPECT_EQ(list.segments[0].start.x, Real(10.0f));
+    EXPECT_EQ(a.layerSegments(key).data(), list.segments);
   }
   EXPECT_TRUE(a.frame(1).collisionPoints.empty());
   EXPECT_FALSE(a.frame(1).additive);
@@ -237,13 +241,38 @@ TEST(GraphicsArchive, KeysOutsideTheFramesFallBackToFrameZero) {
                        Case{-1, 10}, Case{-32768, 10}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(a.frameOrigin(c.key).x, Real(c.originX));
-    ASSERT_EQ(a.collisionPoints(c.key).size(), 1u);
-    EXPECT_EQ(a.collisionPoints(c.key)[0].x, c.originX);
+    ASSERT_EQ(a.collisionList(c.key).count, 1u);
+    EXPECT_EQ(a.collisionList(c.key).segments[0].start.x, Real(c.originX));
   }
   const GraphicsArchive empty(parseArchive(PlainArchive::header(5, false).u32(0).u32(0).sealed()));
   EXPECT_EQ(empty.frameOrigin(0).x, Real(0.0f));
-  EXPECT_TRUE(empty.collisionPoints(0).empty());
+  EXPECT_EQ(empty.collisionList(0).count, 0u);
+  EXPECT_EQ(empty.collisionList(0).segments, nullptr);
   EXPECT_EQ(empty.frameFor(0), -1);
+}
+
+TEST(GraphicsArchive, CollisionPointsBecomeSegmentsWhenLoaded) {
+  // Frame 0: (0, 0) -> (10, -10) -> (10, 10) with a chain end on the second point, then (0, 0).
+  // Frame 1: stored with no points.
+  PlainArchive p = PlainArchive::header(5, false).u32(0).u32(2);
+  p.u8(0).f32(0).f32(0).u32(4);
+  p.f32(0).f32(0).u8(CollisionFlags::FLOOR);
+  p.f32(10).f32(-10).u8(CollisionFlags::FLOOR | CollisionFlags::CHAIN_END);
+  p.f32(10).f32(10).u8(CollisionFlags::CEILING);
+  p.f32(0).f32(10).u8(0x42);
+  p.u8(0).f32(0).f32(0).u32(0);
+  const GraphicsArchive a(parseArchive(p.sealed()));
+  const CollisionList list = a.collisionList(0);
+  ASSERT_EQ(list.count, 4u);
+  EXPECT_EQ(list.segments[0].angle, Angle(0xE0000000u));
+  EXPECT_EQ(list.segments[0].slope, Real(-1.0f));
+  EXPECT_EQ(list.segments[0].delta.x, Real(10.0f));
+  EXPECT_EQ(list.segments[1].delta.x, Real(0.0f));  // chain end: nothing starts here
+  EXPECT_EQ(list.segments[2].angle, Angle(0x80000000u));
+  EXPECT_EQ(list.segments[3].flags, 0x42);
+  EXPECT_EQ(list.segments[3].delta.y, Real(0.0f));  // the last point's empty segment
+  EXPECT_EQ(a.collisionList(1).count, 0u);
+  EXPECT_EQ(a.collisionList(1).segments, nullptr);
 }
 
 TEST(GraphicsArchive, SequencesByIndex) {
@@ -252,9 +281,12 @@ TEST(GraphicsArchive, SequencesByIndex) {
           .sealed());
   const GraphicsArchive a(c);
   ASSERT_NE(a.sequence(0), nullptr);
-  EXPECT_TRUE(a.sequence(0)->values.empty());
+  EXPECT_EQ(a.sequence(0)->count, 0u);
+  EXPECT_EQ(a.sequence(0)->values, nullptr);
   ASSERT_NE(a.sequence(1), nullptr);
-  EXPECT_EQ(a.sequence(1)->values, (std::vector<std::int16_t>{1, -1, 300}));
+  ASSERT_EQ(a.sequence(1)->count, 3u);
+  EXPECT_EQ(std::vector<std::int16_t>(a.sequence(1)->values, a.sequence(1)->values + 3),
+            (std::vector<std::int16_t>{1, -1, 300}));
   EXPECT_EQ(a.sequence(2), nullptr);
   EXPECT_EQ(a.sequence(0xFFFFFFFF), nullptr);
 }
