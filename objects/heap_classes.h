@@ -1,12 +1,16 @@
 // The classes that are ever placed in the object heap, and the slot size they need.
 //
 // Every class whose objects live in the heap adds itself to HeapClasses; the slot size is the
-// largest sizeof among them. Until the first object classes exist the list holds only the minimal
-// slot layout: a virtual-table word followed by the update routine word.
+// largest sizeof among them. MinimalHeapSlot is the layout every class starts with: a virtual-table
+// word followed by the update routine word.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+
+#include "characters/rokko.h"
+#include "characters/vesko.h"
+#include "objects/game_object.h"
 
 namespace vk {
 
@@ -20,7 +24,7 @@ struct HeapClassList {
   static constexpr std::size_t largest() { return std::max({sizeof(Classes)...}); }
 };
 
-using HeapClasses = HeapClassList<MinimalHeapSlot>;
+using HeapClasses = HeapClassList<MinimalHeapSlot, GameObject, Vesko, Rokko>;
 
 constexpr std::size_t largestHeapClassSize() {
   // Slots are kept 16-byte aligned so any object class can be placed in one.

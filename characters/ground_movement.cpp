@@ -1,0 +1,234 @@
+// Ground movement of an upright character: slope force, the player's control of the ground speed
+// (acceleration, braking and skidding, friction), standing still (edge balancing, looking up,
+// crouching), walls ahead, ground following and slipping off steep ground.
+#include "characters/character.h"
+#include "characters/character_events.h"
+#include "collision/terrain_response.h"
+#include "core/constants.h"
+
+namespace vk {
+
+using namespace CharacterStatus;
+
+namespace {
+
+// Strictly within 45 degrees of level.
+bool nearlyLevel(Angle a) { return a > Angle(0xE0000000u) && a < Angle(0x20000000u); }
+
+}  // namespace
+
+void Character::face(bool left) {
+  if (left) {
+    status |= FACING_LEFT;
+  } else {
+    status &= ~FACING_LEFT;
+  }
+}
+
+void Character::slopeWalk() {
+  if (!(groundAngle > Angle(0xA0000000u) && groundAngle < Angle(0x60000000u))) return;
+  const Real force = sinOf(groundAngle) * scaled(0.125f);
+  // A standing character does not start to slide on gentle slopes.
+  if (groundSpeed != Real(0.0f) || force.abs() >= scaled(0.05078125f)) groundSpeed += force;
+}
+
+void Character::groundControlSteps() {
+  if (controlLock == 0) {
+    // Input never pushes the speed past topSpeed, but leaves a speed already beyond it alone.
+    if (held(button::LEFT)) {
+      if (groundSpeed <= Real(0.0f)) {
+        if (!facingLeft()) {
+          status = (status | FACING_LEFT) & ~PUSHING;
+          playingAnimation = 1;
+        }
+        Real g = groundSpeed - acceleration;
+        if (g <= -topSpeed) {
+          g += acceleration;
+          if (g > -topSpeed) g = -topSpeed;
+        }
+        groundSpeed = g;
+        animation = 0;
+      } else {
+        groundSpeed -= deceleration;
+        if (groundSpeed < Real(0.0f)) groundSpeed = -scaled(0.5f);
+        if (nearlyLevel(groundAngle) && groundSpeed >= scaled(4.0f) && flipType >= 0) {
+          playCharacterEffect(*this, CharacterEffect::SKID);
+          characterEvent(*this, "skid");
+          animation = 13;
+          status &= ~FACING_LEFT;
+        }
+      }
+    } else if (held(button::RIGHT)) {
+      if (groundSpeed >= Real(0.0f)) {
+        if (facingLeft()) {
+          status &= ~(FACING_LEFT | PUSHING);
+          playingAnimation = 1;
+        }
+        Real g = groundSpeed + acceleration;
+        if (g >= topSpeed) {
+          g -= acceleration;
+          if (g < topSpeed) g = topSpeed;
+        }
+        groundSpeed = g;
+        animation = 0;
+      } else {
+        groundSpeed += deceleration;
+        if (groundSpeed > Real(0.0f)) groundSpeed = scaled(0.5f);
+        if (nearlyLevel(groundAngle) && groundSpeed <= -scaled(4.0f) && flipType >= 0) {
+          playCharacterEffect(*this, CharacterEffect::SKID);
+          characterEvent(*this, "skid");
+          animation = 13;
+          status |= FACING_LEFT;
+        }
+      }
+    }
+
+    if (nearlyLevel(groundAngle) && groundSpeed == Real(0.0f)) {
+      status &= ~PUSHING;
+      animation = 5;
+      if (!balanceAtLedge()) {
+        if (held(button::UP)) {
+          animation = 7;
+        } else if (held(button::DOWN)) {
+          animation = 8;
+        }
+      }
+    }
+  }
+
+  // Friction, also under the control lock.
+  if (!held(button::LEFT | button::RIGHT) && groundSpeed != Real(0.0f)) {
+    const Real friction = superForm != 0 ? scaled(0.046875f) : acceleration;
+    if (groundSpeed > Real(0.0f)) {
+      groundSpeed -= friction;
+      if (groundSpeed < Real(0.0f)) groundSpeed = 0.0f;
+    } else {
+      groundSpeed += friction;
+      if (groundSpeed >= Real(0.0f)) groundSpeed = 0.0f;
+    }
+  }
+
+  velocity = RealVec(groundSpeed * cosOf(groundAngle), groundSpeed * sinOf(groundAngle));
+  blockByWalls();
+}
+
+Real Character::feetProbe(Real offsetX) {
+  SensorResult r;
+  r.distance = SENSOR_RANGE();
+  r.flags = CollisionFlags::FLOOR;
+  r.angle = sensorAngleRight;
+  const Real d = floorSensor(position, collisionLayer, r, RealVec(offsetX, radius.y));
+  sensorAngleRight = r.angle;
+  return d;
+}
+
+Character::Ledge Character::findLedge(bool& onObject, Real& objectOffset, Real& objectHalfWidth) {
+  onObject = false;
+  if (has(ON_OBJECT)) {
+    if (standingOn == nullptr || (standingOn->drawFlags & DrawFlags::NO_EDGE_BALANCE) != 0) {
+      return Ledge::None;
+    }
+    onObject = true;
+    const Real w = standingOn->radius.x;
+    const Real d = (w + position.x.floor()) - standingOn->position.x.floor();
+    objectOffset = d;
+    objectHalfWidth = w;
+    if (d < scaled(2.0f)) return Ledge::Left;
+    if (d >= Real(2.0f) * w - scaled(2.0f)) return Ledge::Right;
+    return Ledge::None;
+  }
+  if (feetProbe(0.0f) < scaled(12.0f)) return Ledge::None;
+  if (prevSensorAngleLeft.isOne()) return Ledge::Left;
+  if (prevSensorAngleRight.isOne()) return Ledge::Right;
+  return Ledge::None;
+}
+
+void Character::blockByWalls() {
+  // No wall check on ceilings and steep overhangs.
+  if ((groundAngle.raw() & 0x3FFFFF00) != 0 &&
+      (groundAngle <= Angle(0xC0000000u) || groundAngle >= Angle(0x40000000u))) {
+    return;
+  }
+  if (groundSpeed == Real(0.0f)) return;
+  const Angle direction = groundSpeed < Real(0.0f) ? groundAngle + Angle(0x40000000u)
+                                                   : groundAngle - Angle(0x40000000u);
+  RealVec ahead = position + velocity;
+  sensorAngleRight = direction;
+  sensorAngleLeft = direction;
+
+  SensorResult r;
+  r.distance = SENSOR_RANGE();
+  r.angle = sensorAngleRight;
+  const Real reach = scaled(11.0f).floor();
+  const std::uint32_t mode = groundModeOf(direction);
+  if (mode == GroundMode::FLOOR) {
+    r.flags = CollisionFlags::FLOOR;
+    const Real d = floorSensorAt(ahead, collisionLayer, r, reach);
+    sensorAngleRight = r.angle;
+    if (d < Real(0.0f)) velocity.y += d;
+    return;
+  }
+  if (mode == GroundMode::CEILING) {
+    r.flags = CollisionFlags::CEILING;
+    const Real d = ceilingSensorAt(ahead, collisionLayer, r, reach);
+    sensorAngleRight = r.angle;
+    if (d < Real(0.0f)) velocity.y -= d;
+    return;
+  }
+  // Walls are probed a little below the centre, at knee height, when travel is about level.
+  if ((static_cast<std::uint32_t>(direction.raw()) & 0x38FFFFFFu) == 0) ahead.y += scaled(8.0f);
+  if (mode == GroundMode::LEFT_WALL) {
+    r.flags = CollisionFlags::LEFT_WALL;
+    const Real d = leftWallSensorAt(ahead, collisionLayer, r, reach);
+    sensorAngleRight = r.angle;
+    if (d < Real(0.0f)) {
+      velocity.x -= d;
+      groundSpeed = 0.0f;
+      if (facingLeft()) status |= PUSHING;
+      characterEvent(*this, "wall");
+    }
+  } else {
+    r.flags = CollisionFlags::RIGHT_WALL;
+    const Real d = rightWallSensorAt(ahead, collisionLayer, r, reach);
+    sensorAngleRight = r.angle;
+    if (d < Real(0.0f)) {
+      velocity.x += d;
+      groundSpeed = 0.0f;
+      if (!facingLeft()) status |= PUSHING;
+      characterEvent(*this, "wall");
+    }
+  }
+}
+
+void Character::senseGround() { senseGroundByMode(); }
+
+void Character::senseGroundByMode() {
+  if (has(ON_OBJECT)) {
+    // The object keeps the character on itself.
+    sensorAngleRight = Angle(0);
+    sensorAngleLeft = Angle(0);
+    return;
+  }
+  sensorAngleRight = Angle(1);
+  sensorAngleLeft = Angle(1);
+  collideOnGround(*this);
+}
+
+void Character::slipCheck() {
+  if (controlLock != 0) {
+    controlLock = static_cast<std::int16_t>(controlLock - 1);
+    return;
+  }
+  const bool steep = groundAngle <= Angle(0xE8000000u) || groundAngle >= Angle(0x18000000u);
+  if (!steep || !(groundSpeed.abs() < scaled(2.5f))) return;
+  controlLock = 30;
+  if (groundAngle <= Angle(0xD0000000u) || groundAngle >= Angle(0x30000000u)) {
+    status = (status & ~PUSHING) | AIRBORNE;
+    characterEvent(*this, "fall");
+  } else {
+    groundSpeed += groundAngle >= Angle(0) ? scaled(0.5f) : -scaled(0.5f);
+    characterEvent(*this, "slip");
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,66 @@
+// Rokko's own steps: balancing, its jump and transformation, landing, and its animation.
+#include "characters/rokko.h"
+
+#include <stdexcept>
+
+#include "core/constants.h"
+
+namespace vk {
+
+using namespace CharacterStatus;
+
+Rokko::Rokko(RealVec startPosition, int creationParam, Controller* inputController, int index)
+    : Character(startPosition, creationParam, inputController, index) {
+  spriteSet = findGraphicsArchive(ARCHIVE_ID);
+  if (spriteSet == nullptr) throw std::runtime_error("Rokko's graphics archive is not loaded");
+  updateRoutine = &rokkoUpdate;
+}
+
+void rokkoUpdate(GameObject& object, PlayerTable* table) {
+  static_cast<Rokko&>(object).runRoutine(table, KIND_ROKKO);
+}
+
+bool Rokko::balanceAtLedge() {
+  bool onObject = false;
+  Real d;
+  Real w;
+  const Ledge ledge = findLedge(onObject, d, w);
+  if (ledge == Ledge::None) return false;
+  animation = 6;
+  const bool left = ledge == Ledge::Left;
+  if (facingLeft() != left) {
+    // Turning to the ledge starts the balancing part-way in.
+    face(left);
+    scriptPos = 4;
+    frameTimer = 0;
+    playingAnimation = 6;
+  }
+  return true;
+}
+
+bool Rokko::tryJump() { return jumpWithStrength(scaled(6.0f)); }
+
+void Rokko::jumpControl() {
+  if (jumping != 1) {
+    capLaunchSpeed();
+    return;
+  }
+  if (velocity.y < -scaled(4.0f)) {
+    if (!held(JUMP_BUTTONS)) velocity.y = -scaled(4.0f);
+  } else if (moveState == 0 && pressed(JUMP_BUTTONS)) {
+    if (superForm == 0 && *characterStage().ringCount >= 50) {
+      transformToSuperForm(36, scaled(8.0f), scaled(0.09375f), scaled(0.75f));
+    }
+    // Otherwise this press starts a glide, which Rokko's glide states will take over.
+  }
+}
+
+void Rokko::land(bool fromAir, bool keepState) {
+  Character::land(fromAir, keepState);
+  moveState = 0;
+  if (static_cast<unsigned>(animation) >= 31u || animation == 20) animation = 0;
+}
+
+void Rokko::animate() { animateCharacter(AnimationStyle{false, 1, false}); }
+
+}  // namespace vk

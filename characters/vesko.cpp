@@ -1,0 +1,85 @@
+// Vesko's own steps: the idle rule, balancing at ledges, its jump and transformation, and its
+// animation with the super form's table.
+#include "characters/vesko.h"
+
+#include <stdexcept>
+
+#include "core/constants.h"
+
+namespace vk {
+
+using namespace CharacterStatus;
+
+Vesko::Vesko(RealVec startPosition, int creationParam, Controller* inputController, int index)
+    : Character(startPosition, creationParam, inputController, index) {
+  spriteSet = findGraphicsArchive(ARCHIVE_ID);
+  if (spriteSet == nullptr) throw std::runtime_error("Vesko's graphics archive is not loaded");
+  updateRoutine = &veskoUpdate;
+}
+
+void veskoUpdate(GameObject& object, PlayerTable* table) {
+  static_cast<Vesko&>(object).runRoutine(table, KIND_VESKO);
+}
+
+bool Vesko::holdsIdlePose() {
+  if (pressed(JUMP_BUTTONS)) return false;
+  if (animation == 10 || animation == 11) return true;
+  if (animation == 5 && scriptPos >= 30) {
+    // Having stood idle for a while, a direction first plays the getting-up animation.
+    if (held(button::LEFT | button::RIGHT)) animation = scriptPos < 172 ? 10 : 11;
+    return true;
+  }
+  return false;
+}
+
+bool Vesko::balanceAtLedge() {
+  bool onObject = false;
+  Real d;
+  Real w;
+  const Ledge ledge = findLedge(onObject, d, w);
+  if (ledge == Ledge::None) return false;
+  const bool left = ledge == Ledge::Left;
+  if (superForm != 0) {
+    face(left);
+    animation = 6;
+    return true;
+  }
+  // Close to the edge (6 or 29), or further out (12 or 30, the latter turning to the ledge).
+  bool close;
+  if (onObject) {
+    close = left ? d >= -scaled(4.0f) : d < Real(2.0f) * w + scaled(4.0f);
+  } else {
+    close = feetProbe(left ? scaled(6.0f) : -scaled(6.0f)) < scaled(12.0f);
+  }
+  if (facingLeft() == left) {
+    animation = close ? 6 : 12;
+  } else if (close) {
+    animation = 29;
+  } else {
+    animation = 30;
+    face(left);
+  }
+  return true;
+}
+
+bool Vesko::tryJump() { return jumpWithStrength(scaled(superForm != 0 ? 8.0f : 6.5f)); }
+
+void Vesko::jumpControl() {
+  if (jumping != 1) {
+    capLaunchSpeed();
+    return;
+  }
+  if (velocity.y < -scaled(4.0f)) {
+    // Releasing the button cuts the jump short.
+    if (!held(JUMP_BUTTONS)) velocity.y = -scaled(4.0f);
+  } else if (pressed(JUMP_BUTTONS) && superForm == 0 && *characterStage().ringCount >= 50) {
+    transformToSuperForm(39, scaled(10.0f), scaled(0.1875f), scaled(1.0f));
+  }
+}
+
+void Vesko::animate() {
+  const bool super = superForm != 0;
+  animateCharacter(AnimationStyle{super, super ? 34 : 1, super});
+}
+
+}  // namespace vk
