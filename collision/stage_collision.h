@@ -39,6 +39,18 @@ class SegmentLayers : public CollisionSource {
   std::vector<std::vector<CollisionSegment>> layers_;
 };
 
+// The collision lists of the stage archive: the registered graphics archive with this
+// identifier, looked up at every query (no list while it is not loaded).
+class StageArchiveCollision : public CollisionSource {
+ public:
+  explicit StageArchiveCollision(std::int32_t stageArchiveId) : archiveId_(stageArchiveId) {}
+  SegmentSpan layerSegments(std::int16_t key) const override;
+  std::int32_t archiveId() const { return archiveId_; }
+
+ private:
+  std::int32_t archiveId_;
+};
+
 struct StageCollision {
   const CollisionSource* source = nullptr;  // not owned; null: every query finds nothing
   RealVec origin;                           // stageOrigin: (640, 480) in every showcase2x stage

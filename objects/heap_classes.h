@@ -11,6 +11,7 @@
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "objects/game_object.h"
+#include "stages/path_switcher.h"
 
 namespace vk {
 
@@ -24,7 +25,7 @@ struct HeapClassList {
   static constexpr std::size_t largest() { return std::max({sizeof(Classes)...}); }
 };
 
-using HeapClasses = HeapClassList<MinimalHeapSlot, GameObject, Vesko, Rokko>;
+using HeapClasses = HeapClassList<MinimalHeapSlot, GameObject, Vesko, Rokko, PathSwitcher>;
 
 constexpr std::size_t largestHeapClassSize() {
   // Slots are kept 16-byte aligned so any object class can be placed in one.

@@ -1,0 +1,32 @@
+// A stand-in character archive for the physics lab and the tests: animation scripts only, under
+// the identifiers the characters look for, so that animation numbers, timing and frames run as
+// they do with the real archives.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/device_resource.h"
+
+namespace vk::lab {
+
+class LabSpriteSet : public DeviceResource {
+ public:
+  // Scripts indexed by animation number; an empty script means "no such animation".
+  LabSpriteSet(std::int32_t identifier, std::vector<std::vector<std::int16_t>> scripts);
+  const AnimationSequence* sequence(std::uint32_t index) const override;
+
+ private:
+  std::vector<std::vector<std::int16_t>> scripts_;
+  std::vector<AnimationSequence> sequences_;
+};
+
+// The scripts of a character archive: every animation number the characters request, with
+// walking (delay -1) and rolling (delay -2) timing and a long standing script.
+std::vector<std::vector<std::int16_t>> characterScripts();
+
+// Registers stand-in archives for both characters with the drawing system (which owns them).
+void registerCharacterSpriteSets();
+void releaseCharacterSpriteSets();
+
+}  // namespace vk::lab

@@ -1,0 +1,98 @@
+// physics_lab: runs one character over a terrain file headless and prints a per-tick trace.
+//
+//   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
+//               [--start X Y] [--events] [--events-only]
+// The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
+// events ("land", "leave", "steep", "skid", ...) after it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "lab_input.h"
+#include "lab_session.h"
+#include "lab_terrain.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
+               "                   [--rokko] [--start X Y] [--events] [--events-only]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vk;
+  using namespace vk::lab;
+  if (argc < 2) return usage();
+  std::string terrainPath = argv[1];
+  std::string recordPath;
+  std::string scriptPath;
+  long ticks = -1;
+  bool rokko = false;
+  bool events = false;
+  bool traceLines = true;
+  bool haveStart = false;
+  float startX = 0.0f;
+  float startY = 0.0f;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (arg == "--record") {
+      const char* v = value();
+      if (v == nullptr) return usage();
+      recordPath = v;
+    } else if (arg == "--script") {
+      const char* v = value();
+      if (v == nullptr) return usage();
+      scriptPath = v;
+    } else if (arg == "--ticks") {
+      const char* v = value();
+      if (v == nullptr) return usage();
+      char* end = nullptr;
+      ticks = std::strtol(v, &end, 10);
+      if (*end != '\0' || ticks < 0 || ticks > 10000000) return usage();
+    } else if (arg == "--rokko") {
+      rokko = true;
+    } else if (arg == "--events") {
+      events = true;
+    } else if (arg == "--events-only") {
+      events = true;
+      traceLines = false;
+    } else if (arg == "--start") {
+      const char* x = value();
+      const char* y = value();
+      if (x == nullptr || y == nullptr) return usage();
+      startX = std::strtof(x, nullptr);
+      startY = std::strtof(y, nullptr);
+      haveStart = true;
+    } else {
+      return usage();
+    }
+  }
+  if (recordPath.empty() == scriptPath.empty()) return usage();
+  try {
+    const TerrainFile terrain = loadTerrain(terrainPath);
+    const InputTrack input = recordPath.empty() ? loadInputScript(scriptPath) : loadRecording(recordPath);
+    if (ticks < 0) ticks = static_cast<long>(input.masks.size());
+    RealVec start = haveStart ? RealVec(startX, startY) : terrain.start.value_or(RealVec(100.0f, 100.0f));
+    LabSession session(terrain, rokko ? CharacterChoice::Rokko : CharacterChoice::Vesko, start);
+    if (traceLines) std::printf("%s\n", LabSession::traceHeader().c_str());
+    for (long t = 0; t < ticks; ++t) {
+      session.tick(input.at(static_cast<std::size_t>(t)));
+      if (traceLines) std::printf("%s\n", session.traceLine().c_str());
+    }
+    if (events) {
+      std::printf("events\n");
+      for (const auto& e : session.events()) std::printf("%s\n", e.c_str());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "physics_lab: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
