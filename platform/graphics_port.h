@@ -129,6 +129,8 @@ class GraphicsPort {
   // text draws many glyphs in one call this way.
   virtual void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) = 0;
 
+  // Waits until every drawing command issued so far has finished (timing measurements).
+  virtual void finish() = 0;
   // Copies the back buffer (width x height of the device parameters) into texels, 0xAARRGGBB,
   // rows top first. False when the device cannot be read back (no device, headless).
   virtual bool readBackBuffer(std::uint32_t* texels) = 0;

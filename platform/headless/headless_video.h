@@ -137,6 +137,7 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   void endBatch() override {}
   void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
   void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
+  void finish() override {}
   bool readBackBuffer(std::uint32_t*) override { return false; }
   bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
   void releaseWaveProgram() override { waveProgram_ = false; }

@@ -606,6 +606,10 @@ void SdlVideo::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
   glDrawArrays(static_cast<GLenum>(mode), 0, vertexCount);
 }
 
+void SdlVideo::finish() {
+  if (context_ != nullptr) glFinish();
+}
+
 bool SdlVideo::readBackBuffer(std::uint32_t* texels) {
   if (context_ == nullptr) return false;
   const int w = params_.backBufferWidth;

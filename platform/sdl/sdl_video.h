@@ -70,6 +70,7 @@ class SdlVideo final : public Display, public GraphicsPort {
   void endBatch() override;
   void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
   void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
+  void finish() override;
   bool readBackBuffer(std::uint32_t* texels) override;
   bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
   void releaseWaveProgram() override;

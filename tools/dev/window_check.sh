@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Drives a showcase program's window under Xvfb with xdotool (apt-get install xdotool): Alt+Enter
+# to full screen and back, Escape answered No (the game goes on), Alt+Enter, Escape in full screen
+# (the question comes over a window) answered Yes (the program ends with 0). Prints the top-level
+# windows after each step. Usage: tools/dev/window_check.sh build/debug/bin/showcase2x
+set -uo pipefail
+bin=${1:?usage: window_check.sh PROGRAM}
+command -v xdotool >/dev/null || { echo "window_check: needs xdotool" >&2; exit 2; }
+export DISPLAY=:${WINDOW_CHECK_DISPLAY:-57}
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+sleep 1.5
+SDL_AUDIODRIVER=dummy "$bin" &
+game=$!
+sleep 3
+windows() { xwininfo -root -children | grep -E '^\s+0x' | sed 's/^ *//' | cut -c1-100; }
+box() { xwininfo -root -children | grep '"Quit Game"' | awk '{print $1}'; }
+main=$(xdotool search --name Veskorun | head -1)
+xdotool mousemove 600 500 windowfocus "$main"; sleep 0.3
+echo "== started"; windows
+xdotool key alt+Return; sleep 2; echo "== Alt+Enter"; windows
+xdotool key alt+Return; sleep 2; echo "== Alt+Enter again"; windows
+xdotool key Escape; sleep 3; echo "== Escape"; windows
+b=$(box); [ -n "$b" ] && { xdotool windowfocus "$b"; sleep 0.3; xdotool key Return; sleep 2; }
+echo "== answered No (default): game running: $(kill -0 $game 2>/dev/null && echo yes || echo no)"
+windows
+xdotool windowfocus "$main"; sleep 0.3
+xdotool key alt+Return; sleep 2; echo "== Alt+Enter"; windows
+xdotool key Escape; sleep 3; echo "== Escape in full screen"; windows
+b=$(box)
+if [ -n "$b" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$b")"
+  # Yes is the left one of the two buttons along the bottom.
+  for dx in 60 70 80 90 50; do
+    xdotool mousemove $((X + WIDTH / 2 - dx)) $((Y + HEIGHT - 22)) click 1; sleep 1.5
+    kill -0 $game 2>/dev/null || break
+  done
+fi
+sleep 1
+if kill -0 $game 2>/dev/null; then echo "== still running after Yes"; kill $game; exit 1; fi
+wait $game; code=$?
+echo "== answered Yes: exit code $code"
+exit $code
