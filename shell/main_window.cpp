@@ -22,7 +22,8 @@ int floorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); 
 
 // The window system reports only the new client size, not the dragged edge: a change in width
 // alone is taken as the right edge, in height alone as the bottom edge, in both as the
-// bottom-right corner. The rule's own correction arrives as one more resize that changes nothing.
+// bottom-right corner. The rule's own correction comes back as a resize to the size already
+// recorded, which changes nothing.
 void applySizingOnResize(int width, int height) {
   const int oldWidth = g_window.clientWidth;
   const int oldHeight = g_window.clientHeight;
@@ -30,6 +31,9 @@ void applySizingOnResize(int width, int height) {
   g_window.clientHeight = height;
   if (fullScreen() || g_window.minimised || g_window.maximised) return;
   if (width <= 0 || height <= 0 || (width == oldWidth && height == oldHeight)) return;
+  // A client that already is 4:3 (a restore, the rule's own result) is left alone: the corner
+  // form of the rule fits the outer rectangle and would otherwise grow it by the frame each time.
+  if (width * 3 == height * 4) return;
   SizingEdge edge = SizingEdge::BottomRight;
   if (height == oldHeight) edge = SizingEdge::Right;
   if (width == oldWidth) edge = SizingEdge::Bottom;

@@ -416,6 +416,8 @@ TextureId SdlVideo::createTexture(int width, int height) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (width > maxSize || height > maxSize) return 0;
+  while (glGetError() != GL_NO_ERROR) {
+  }  // only this creation's errors count below
   Texture texture;
   texture.width = width;
   texture.height = height;
@@ -458,6 +460,8 @@ void SdlVideo::releaseTexture(TextureId id) {
 
 VertexBufferId SdlVideo::createVertexBuffer(VertexFormat format, int vertexCount) {
   if (context_ == nullptr || vertexCount <= 0) return 0;
+  while (glGetError() != GL_NO_ERROR) {
+  }  // only this creation's errors count below
   Buffer buffer;
   buffer.format = format;
   buffer.capacity = vertexCount;
@@ -614,6 +618,8 @@ bool SdlVideo::readBackBuffer(std::uint32_t* texels) {
   if (context_ == nullptr) return false;
   const int w = params_.backBufferWidth;
   const int h = params_.backBufferHeight;
+  while (glGetError() != GL_NO_ERROR) {
+  }  // only the read's own errors count below
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);

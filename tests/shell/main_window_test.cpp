@@ -109,6 +109,14 @@ TEST_F(WindowTest, ResizingByTheUserKeepsFourByThree) {
   os.videoPort.window.client.width = 0;
   send(platform::EventType::Resized, 0, 400, 300);  // the correction itself changes nothing
   EXPECT_EQ(os.videoPort.window.client.width, 0);
+  send(platform::EventType::Resized, 0, 1280, 960);  // a restore to 4:3 is kept as it is
+  EXPECT_EQ(os.videoPort.window.client.width, 0);
+  send(platform::EventType::Resized, 0, 1000, 700);  // both sides: the bottom-right corner
+  EXPECT_EQ(os.videoPort.window.client.width, 975);  // outer 1008 x 731 fitted to 4:3
+  EXPECT_EQ(os.videoPort.window.client.height, 731);
+  os.videoPort.window.client.width = 0;
+  send(platform::EventType::Resized, 0, 975, 731);  // its correction comes back: not sized again
+  EXPECT_EQ(os.videoPort.window.client.width, 0);
   // In full screen the drawable is letterboxed instead.
   GraphicsDevice::toggleFullScreen();
   const platform::Rect before = os.videoPort.window.client;
