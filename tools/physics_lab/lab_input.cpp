@@ -104,6 +104,19 @@ InputTrack parseInputScript(const std::string& text) {
   return track;
 }
 
+std::vector<std::uint8_t> encodeRecording(const InputTrack& track) {
+  std::vector<std::uint8_t> bytes;
+  Buttons last = 0;
+  for (std::size_t frame = 0; frame < track.masks.size(); ++frame) {
+    if (track.masks[frame] == last) continue;
+    last = track.masks[frame];
+    for (std::uint32_t word : {static_cast<std::uint32_t>(frame), static_cast<std::uint32_t>(last)}) {
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+    }
+  }
+  return bytes;
+}
+
 InputTrack loadInputScript(const std::string& path) {
   return parseInputScript(readAll(path, std::ios::in));
 }

@@ -24,6 +24,8 @@ struct InputTrack {
 InputTrack parseRecording(const std::vector<std::uint8_t>& bytes);
 InputTrack loadRecording(const std::string& path);
 InputTrack parseInputScript(const std::string& text);
+// The recording of a track: one record per tick on which the mask changes.
+std::vector<std::uint8_t> encodeRecording(const InputTrack& track);
 InputTrack loadInputScript(const std::string& path);
 
 }  // namespace vk::lab

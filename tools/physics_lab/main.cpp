@@ -2,12 +2,15 @@
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
 //               [--start X Y] [--events] [--events-only]
+//   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
 // events ("land", "leave", "steep", "skid", ...) after it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "lab_input.h"
@@ -19,7 +22,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
-               "                   [--rokko] [--start X Y] [--events] [--events-only]\n");
+               "                   [--rokko] [--start X Y] [--events] [--events-only]\n"
+               "       physics_lab --write-record SCRIPT OUT.VKR\n");
   return 2;
 }
 
@@ -29,6 +33,20 @@ int main(int argc, char** argv) {
   using namespace vk;
   using namespace vk::lab;
   if (argc < 2) return usage();
+  if (std::strcmp(argv[1], "--write-record") == 0) {
+    if (argc != 4) return usage();
+    try {
+      const std::vector<std::uint8_t> bytes = encodeRecording(loadInputScript(argv[2]));
+      std::FILE* out = std::fopen(argv[3], "wb");
+      if (out == nullptr) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+      const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+      if (std::fclose(out) != 0 || !written) throw std::runtime_error("write failed");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "physics_lab: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   std::string terrainPath = argv[1];
   std::string recordPath;
   std::string scriptPath;
