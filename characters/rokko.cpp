@@ -48,10 +48,11 @@ void Rokko::jumpControl() {
   if (velocity.y < -scaled(4.0f)) {
     if (!held(JUMP_BUTTONS)) velocity.y = -scaled(4.0f);
   } else if (moveState == 0 && pressed(JUMP_BUTTONS)) {
+    // Without the rings for a transformation this press is where a glide starts; gliding
+    // (moveState 1 and the states after it) is not part of this engine yet.
     if (superForm == 0 && *characterStage().ringCount >= 50) {
       transformToSuperForm(36, scaled(8.0f), scaled(0.09375f), scaled(0.75f));
     }
-    // Otherwise this press starts a glide, which Rokko's glide states will take over.
   }
 }
 

@@ -137,3 +137,39 @@ TEST_F(TerrainResponseTest, MovingRightLandsOnlyWhenNotRising) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(SteepLatch, ASteepWallFlaggedFloorHoldsTheCharacterUprightUntilTheGroundIsGentle) {
+  // About 70 degrees rising to the right, flagged floor and right wall, then a 30-degree floor.
+  LabSession s(lab::parseTerrain("p 280 800 FR\np 320 690 E\np 500 800 F\np 673.2 700 E\n"),
+               CharacterChoice::Vesko, RealVec(300, 740));
+  s.tick(0);
+  Character& c = s.character();
+  c.groundAngle = Angle(0);
+  c.prevSensorAngleLeft = Angle(0x01000000u);
+  c.prevSensorAngleRight = Angle(0);
+  c.sensorAngleLeft = Angle(1);
+  c.sensorAngleRight = Angle(1);
+  collideOnGround(c);
+  EXPECT_EQ(c.steepLatch, 1);
+  EXPECT_EQ(c.groundAngle.raw(), 0);
+  EXPECT_EQ(c.sensorAngleLeft.raw(), 0);
+  // Without a previous-tick angle the latch is not set.
+  c.steepLatch = 0;
+  c.prevSensorAngleLeft = Angle(0);
+  collideOnGround(c);
+  EXPECT_EQ(c.steepLatch, 0);
+  EXPECT_LT(c.groundAngle, Angle(0xD0000001u));
+  // On gentler ground a set latch clears.
+  c.steepLatch = 1;
+  c.groundAngle = Angle(0);
+  c.position = RealVec(586.0f, 710.0f);
+  collideOnGround(c);
+  EXPECT_EQ(c.steepLatch, 0);
+  EXPECT_NE(c.groundAngle.raw(), 0);
+}
+
+}  // namespace
+}  // namespace vk
