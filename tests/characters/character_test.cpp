@@ -300,3 +300,25 @@ TEST(Character, KeepInsideStagePutsItAtTheMarginWithZeroSpeeds) {
 
 }  // namespace
 }  // namespace vk
+
+#include "core/object_heap.h"
+#include "lab_sprites.h"
+
+namespace vk {
+namespace {
+
+TEST(Character, ConstructionFailsWithoutControllerOrArchiveAndFreesTheSlot) {
+  LabSession s(lab::parseTerrain("p 0 800 F\np 1280 800 E\n"), CharacterChoice::Vesko,
+               RealVec(300, 760));
+  const int next = ObjectHeap::indexOf(ObjectHeap::allocate());
+  EXPECT_ANY_THROW(createObject<Vesko>(RealVec(0, 0), 0, nullptr, 1));
+  EXPECT_TRUE(ObjectHeap::isFree(next));
+  lab::releaseCharacterSpriteSets();
+  lab::LabController controller;
+  EXPECT_ANY_THROW(createObject<Vesko>(RealVec(0, 0), 0, &controller, 1));
+  EXPECT_TRUE(ObjectHeap::isFree(next));
+  lab::registerCharacterSpriteSets();
+}
+
+}  // namespace
+}  // namespace vk
