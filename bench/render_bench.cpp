@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/graphics_port.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -55,6 +56,17 @@ class OffscreenDevice {
     params.vsync = false;
     ok_ = platform::current().graphics().resetDevice(params) == platform::DeviceResult::Ok;
   }
+  ~OffscreenDevice() {
+    if (!backend_) return;
+    // Everything made on the device goes before the device, the device before the platform.
+    GraphicsDevice::releaseDevice();
+    DrawSystem::destroyScene();
+    platform::current().display().destroyWindow();
+    platform::install(nullptr);
+    backend_.reset();
+    platform::shutdownSdl();
+  }
+
   std::unique_ptr<platform::Platform> backend_;
   bool ok_ = false;
 };
