@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything in the ci preset and runs every test. Installs what it needs first.
 # Tests that open a window run under Xvfb; sound uses SDL's dummy driver.
+# Where clang is available, the archive reader's fuzzer also runs briefly (the fuzz preset).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -10,6 +11,13 @@ cmake --build --preset ci
 
 export SDL_AUDIODRIVER=dummy
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset ci
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset ci
+else
+  ctest --preset ci
 fi
-exec ctest --preset ci
+
+if command -v clang++ >/dev/null 2>&1; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  ctest --preset fuzz
+fi

@@ -1,0 +1,192 @@
+// Parsing of archive files. Multi-byte fields are read from the de-scrambled copy of the file;
+// each read checks the end of the buffer first.
+#include "assets/archive_parser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "assets/archive_stream.h"
+
+namespace vk {
+
+namespace {
+
+[[noreturn]] void fail(int code) { throw ArchiveLoadError{code}; }
+
+// Reads little-endian fields from the de-scrambled file image.
+class Cursor {
+ public:
+  Cursor(const std::uint8_t* data, std::size_t size, std::size_t pos)
+      : data_(data), size_(size), pos_(pos) {}
+
+  std::size_t remaining() const { return size_ - pos_; }
+  std::size_t pos() const { return pos_; }
+  void seek(std::size_t pos) { pos_ = pos; }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+  void need(std::size_t n) const {
+    if (remaining() < n) fail(kpa::TRUNCATED);
+  }
+  void skip(std::size_t n) {
+    need(n);
+    pos_ += n;
+  }
+  std::uint8_t u8() {
+    need(1);
+    return data_[pos_++];
+  }
+  std::uint16_t u16() {
+    need(2);
+    const std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+    pos_ += 2;
+    return v;
+  }
+  std::uint32_t u32() {
+    need(4);
+    const std::uint32_t v = std::uint32_t(data_[pos_]) | std::uint32_t(data_[pos_ + 1]) << 8 |
+                            std::uint32_t(data_[pos_ + 2]) << 16 |
+                            std::uint32_t(data_[pos_ + 3]) << 24;
+    pos_ += 4;
+    return v;
+  }
+  float f32() {
+    const std::uint32_t bits = u32();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+  // A count of entries of at least entrySize bytes each, checked against the rest of the file.
+  std::uint32_t count(std::size_t entrySize) {
+    const std::uint32_t n = u32();
+    if (n > remaining() / entrySize) fail(kpa::COUNT_TOO_LARGE);
+    return n;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_;
+};
+
+void readCollisionList(Cursor& in, ArchiveFrame& frame) {
+  const std::uint32_t n = in.count(kpa::COLLISION_POINT_SIZE);
+  frame.collisionPoints.resize(n);
+  for (CollisionPoint& p : frame.collisionPoints) {
+    p.x = in.f32();
+    p.y = in.f32();
+    p.flags = in.u8();
+  }
+  frame.segments = buildCollisionSegments(frame.collisionPoints);
+}
+
+void readImage(Cursor& in, ArchiveFrame& frame, const ArchiveLimits& limits,
+               std::uint64_t* totalPixelBytes) {
+  const float ix = in.f32();
+  const float iy = in.f32();
+  frame.imageOffset = Vec2(ix, iy);
+  frame.width = in.u32();
+  frame.height = in.u32();
+  if (frame.width > limits.maxImageSide || frame.height > limits.maxImageSide) {
+    fail(kpa::IMAGE_TOO_LARGE);
+  }
+  const std::uint64_t bytes = std::uint64_t(frame.width) * frame.height * 4;
+  *totalPixelBytes += bytes;
+  if (*totalPixelBytes > limits.maxTotalPixelBytes) fail(kpa::IMAGE_TOO_LARGE);
+  frame.pixels.assign(static_cast<std::size_t>(bytes), 0);
+  const StreamDecodeResult r =
+      decodeImageStream(in.data(), in.size(), in.pos(), frame.pixels.data(), frame.pixels.size());
+  if (r.failure != 0) fail(r.failure);
+  in.seek(r.end);
+}
+
+}  // namespace
+
+ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLimits& limits) {
+  // The magic is checked before anything is de-scrambled or summed.
+  if (file.size() < kpa::MAGIC.size() ||
+      !std::equal(kpa::MAGIC.begin(), kpa::MAGIC.end(), file.begin())) {
+    fail(kpa::BAD_MAGIC);
+  }
+  if (file.size() < kpa::CHECKED_FROM) fail(kpa::TRUNCATED);
+  std::vector<std::uint8_t> plain(file.begin(), file.end());
+  kpa::applyKey(plain.data(), kpa::CHECKSUM_OFFSET, plain.size());
+
+  Cursor in(plain.data(), plain.size(), kpa::CHECKSUM_OFFSET);
+  const std::uint32_t stored = in.u32();
+  const std::uint32_t computed = kpa::crcUpdate(0xFFFFFFFFu, plain.data() + kpa::CHECKED_FROM,
+                                                plain.size() - kpa::CHECKED_FROM);
+  if (stored != computed) fail(kpa::BAD_CHECKSUM);
+
+  ArchiveContents a;
+  in.skip(8);  // a double the format does not use
+  a.version = in.u32();
+  if (a.version != kpa::FORMAT_VERSION) fail(kpa::BAD_VERSION);
+  a.identifier = in.u32();
+  a.singlePosition = in.u8() != 0;
+  a.reserved = in.u32();
+
+  const std::uint32_t sequenceCount = in.count(4);
+  a.sequences.resize(sequenceCount);
+  for (ArchiveSequence& s : a.sequences) {
+    const std::uint32_t n = in.count(2);
+    s.values.resize(n);
+    for (std::int16_t& v : s.values) v = static_cast<std::int16_t>(in.u16());
+  }
+
+  const std::uint32_t frameCount = in.count(1);
+  a.frames.resize(frameCount);
+  std::uint64_t totalPixelBytes = 0;
+  for (std::uint32_t i = 0; i < frameCount; ++i) {
+    ArchiveFrame& f = a.frames[i];
+    f.hasImage = in.u8() != 0;
+    // Frame 0 of a single-position archive carries the placement of every frame.
+    const bool carriesPosition = !a.singlePosition || i == 0;
+    if (a.singlePosition && i == 0) f.additive = in.u32() != 0;
+    if (carriesPosition) {
+      const float ox = in.f32();
+      const float oy = in.f32();
+      f.origin = RealVec(ox, oy);
+    }
+    if (f.hasImage) {
+      if (!a.singlePosition) f.additive = in.u32() != 0;
+      readImage(in, f, limits, &totalPixelBytes);
+    }
+    if (carriesPosition) readCollisionList(in, f);
+  }
+  // Bytes after the last frame are covered by the checksum and otherwise ignored.
+  return a;
+}
+
+std::vector<std::uint8_t> readArchiveFile(const std::string& path) {
+  std::string native = path;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  std::FILE* f = std::fopen(native.c_str(), "rb");
+  if (f == nullptr) fail(kpa::OPEN_FAILED);
+  long length = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+  if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    fail(kpa::SHORT_READ);
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  if (got != bytes.size()) fail(kpa::SHORT_READ);
+  return bytes;
+}
+
+TextureSize textureSizeFor(std::uint32_t width, std::uint32_t height, bool powerOfTwo) {
+  if (!powerOfTwo) return {width, height};
+  std::uint32_t side = std::max(width, height);
+  for (std::uint32_t candidate = 256; candidate <= 4096; candidate *= 2) {
+    if (candidate >= side) {
+      side = candidate;
+      break;
+    }
+  }
+  return {side, side};
+}
+
+}  // namespace vk

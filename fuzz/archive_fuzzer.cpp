@@ -1,0 +1,44 @@
+// libFuzzer target for the graphics archive parser (ASan + UBSan).
+//
+// Each input is parsed twice: as stored (magic and checksum checks included), and as the plain
+// content of an archive that the harness first seals with the right magic, checksum and key, so
+// that mutations reach the header, counts, records and pixel streams behind the checksum.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "assets/archive_format.h"
+#include "assets/archive_parser.h"
+
+namespace {
+
+// Smaller than the game's limits so that one input cannot take seconds to zero-fill its images.
+const vk::ArchiveLimits FUZZ_LIMITS{1024, 16u << 20};
+
+void parse(const std::uint8_t* data, std::size_t size) {
+  try {
+    const vk::ArchiveContents a = vk::parseArchive({data, size}, FUZZ_LIMITS);
+    // Touch what was built so that a wrong size shows up under the sanitizers.
+    volatile std::size_t sink = 0;
+    for (const vk::ArchiveFrame& f : a.frames) {
+      if (!f.pixels.empty()) sink = sink + f.pixels.back();
+      if (!f.segments.empty()) sink = sink + f.segments.back().flags;
+    }
+  } catch (const vk::ArchiveLoadError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  parse(data, size);
+  if (size < vk::kpa::CHECKED_FROM) return 0;
+  std::vector<std::uint8_t> sealed(data, data + size);
+  for (std::size_t i = 0; i < vk::kpa::MAGIC.size(); ++i) sealed[i] = vk::kpa::MAGIC[i];
+  const std::uint32_t sum = vk::kpa::crcUpdate(0xFFFFFFFFu, sealed.data() + vk::kpa::CHECKED_FROM,
+                                               sealed.size() - vk::kpa::CHECKED_FROM);
+  for (int i = 0; i < 4; ++i) sealed[vk::kpa::CHECKSUM_OFFSET + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+  vk::kpa::applyKey(sealed.data(), vk::kpa::CHECKSUM_OFFSET, sealed.size());
+  parse(sealed.data(), sealed.size());
+  return 0;
+}
