@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   libcairo2-dev librsvg2-dev libfreetype-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev zlib1g-dev
 )
 
 missing=()

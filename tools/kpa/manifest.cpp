@@ -172,7 +172,7 @@ WriterArchive readManifest(const std::string& path, const ImageLoader& loadImage
             here.fail(e.what());
           }
         } else if (name == "origin" || name == "offset") {
-          float x, y;
+          float x = 0.0f, y = 0.0f;
           if (!parsePair(value, &x, &y)) here.fail(name + " takes X,Y");
           if (name == "origin") {
             if (!carries) here.fail("only frame 0 of a single-position archive has an origin");
