@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "assets/archive_stream.h"
 
@@ -162,6 +163,9 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
 std::vector<std::uint8_t> readArchiveFile(const std::string& path) {
   std::string native = path;
   std::replace(native.begin(), native.end(), '\\', '/');
+  // A directory or device opens on some systems but has no length to read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(native, ec)) fail(kpa::OPEN_FAILED);
   std::FILE* f = std::fopen(native.c_str(), "rb");
   if (f == nullptr) fail(kpa::OPEN_FAILED);
   long length = -1;

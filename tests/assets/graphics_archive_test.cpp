@@ -190,6 +190,12 @@ TEST(GraphicsArchive, FileErrors) {
   } catch (const ArchiveLoadError& e) {
     EXPECT_EQ(e.code, kpa::OPEN_FAILED);
   }
+  try {
+    GraphicsArchive directory(std::filesystem::temp_directory_path().string());
+    FAIL() << "loaded a directory";
+  } catch (const ArchiveLoadError& e) {
+    EXPECT_EQ(e.code, kpa::OPEN_FAILED);
+  }
   const auto path = std::filesystem::temp_directory_path() / "veskorun_archive_test.kpa";
   const std::vector<std::uint8_t> file = oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}).sealed();
   std::FILE* out = std::fopen(path.c_str(), "wb");
