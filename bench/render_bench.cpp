@@ -116,6 +116,22 @@ void BM_FrameWaveBackgroundAnd300Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWaveBackgroundAnd300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same frame with the background drawn plainly: the difference is the wave program's cost.
+void BM_FramePlainBackgroundAnd300Sprites(benchmark::State& state) {
+  if (!OffscreenDevice::ready()) {
+    state.SkipWithError("no OpenGL device through the off-screen driver");
+    return;
+  }
+  draw_check::queueBenchScene(300, false);
+  for (auto _ : state) {
+    draw_check::drawQueued();
+    finishFrame();
+  }
+  reportBudget(state);
+  DrawSystem::clearQueue();
+}
+BENCHMARK(BM_FramePlainBackgroundAnd300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A resource that is never drawn: only the queue's own cost is measured.
 DeviceResource g_dummy(1, 1);
 

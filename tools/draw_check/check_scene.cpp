@@ -169,8 +169,8 @@ void queueWaveScene(bool throughEffect) {
   DrawSystem::queue(command, 7);
 }
 
-void queueBenchScene(int spriteCount) {
-  queueWaveScene(true);
+void queueBenchScene(int spriteCount, bool waveBackground) {
+  queueWaveScene(waveBackground);
   std::vector<std::uint32_t> texels = patternTexels();
   std::vector<std::uint32_t> big(32 * 32);
   for (int y = 0; y < 32; ++y) {

@@ -52,9 +52,9 @@ std::vector<std::uint32_t> rampTexels();
 void queueCheckScene();
 // Registers the wave scene's ramp and queues it through the wave effect (effectPass 0) or plainly.
 void queueWaveScene(bool throughEffect);
-// Registers the benchmark frame's resources and queues a 1280 x 960 background through the wave
-// effect plus spriteCount 32 x 32 sprites spread over layers 1..6.
-void queueBenchScene(int spriteCount);
+// Registers the benchmark frame's resources and queues a 1280 x 960 background (through the wave
+// effect, or plainly) plus spriteCount 32 x 32 sprites spread over layers 1..6.
+void queueBenchScene(int spriteCount, bool waveBackground = true);
 
 // Clears to the scene's background colour and draws the queue.
 void drawQueued();
