@@ -265,6 +265,7 @@ void writeBackgrounds(const std::string& out) {
   cairo_rectangle(cr, 0, horizon, W, waterEnd - horizon);
   cairo_set_source(cr, water);
   cairo_fill(cr);
+  cairo_pattern_destroy(water);
   for (const Spire& sp : spires) {
     cairo_rectangle(cr, sp.x, horizon, sp.w, std::min(sp.h, waterEnd - horizon));
     cairo_set_source_rgba(cr, 0.16, 0.14, 0.30, 0.7);
