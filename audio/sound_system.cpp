@@ -1,34 +1,204 @@
+// The sound system's state and the end-of-track notification.
+//
+// Locking: the notification runs on the mixing thread, inside the library's mix, while the main
+// thread may call playMusic/stopMusic/shutdownSound. It reads only the loop table (pointer and
+// count) and moves the channel it was called for. The table is written by startSound before any
+// notification exists and freed by shutdownSound only after stopMusic has removed the
+// notification; the library runs notifications under its own lock and removeSync takes that lock,
+// so removing returns only once a running notification has finished. Those two lock hand-overs
+// order every access to the table: no lock of our own is needed, and none may be held while
+// calling into the library from the notification's side.
 #include "audio/sound_system.h"
+
+#include <memory>
 
 #include "platform/audio_port.h"
 #include "platform/platform.h"
 
 namespace vk {
 
+const SoundSystem::Track SoundSystem::TRACKS[TRACK_COUNT] = {
+    {"data/bgm/ts1_1.ogg", -1},      // title
+    {"data/bgm/gw1_0.ogg", 967410},  // stages
+    {"data/bgm/rk1_0.ogg", 2681042}, // stages
+    {"data/bgm/staff.ogg", -1},      // staff roll
+    {"data/bgm/super.ogg", 528510},  // transformation
+    {"data/bgm/GW_2P.ogg", 650265},  // two-player stages
+};
+
+const char* const SoundSystem::EFFECTS[EFFECT_COUNT] = {
+    "data/sfx/20.wav",  // 0 jump
+    "data/sfx/24.wav",  // 1 skid
+    "data/sfx/3E.wav",  // 2 roll
+    "data/sfx/60.wav",  // 3 dash charge
+    "data/sfx/3C.wav",  // 4 dash release
+    "data/sfx/28.wav",  // 5 menu toggle
+    "data/sfx/5F.wav",  // 6 transformation
+    "data/sfx/4C.wav",  // 7 spring
+};
+
 namespace {
-bool g_started = false;
+
+constexpr std::uint32_t kLibraryVersion = 0x0203;  // high 16 bits of version()
+constexpr int kOutputRate = 44100;
+constexpr int kPreBufferMs = 400;
+
+struct SoundState {
+  platform::AudioHandle* music = nullptr;
+  std::int32_t* loops = nullptr;
+  platform::AudioHandle* effects = nullptr;
+  int trackCount = 0;
+  int effectCount = 0;
+  int savedVolume = 0;    // the library's master volume at start, restored at shutdown
+  int channelVolume = 0;  // given to every channel when it starts
+  bool initialised = false;
+  platform::AudioHandle endSync = 0;
+  platform::AudioPort* port = nullptr;
+};
+
+SoundState g_sound;
+
+// The last chance to give the device back; after a normal shutdown it does nothing. It only acts
+// while the platform whose port the system uses is still installed.
+struct ShutdownAtExit {
+  ~ShutdownAtExit() {
+    if (g_sound.port != nullptr && platform::installed() &&
+        g_sound.port == &platform::current().audio()) {
+      SoundSystem::shutdownSound();
+    }
+  }
+} g_shutdownAtExit;
+
+// Mixing thread: loop the track at its loop frame, or stop it.
+void onTrackEnd(platform::AudioHandle, platform::AudioHandle channel, std::uintptr_t user) {
+  platform::AudioPort* port = g_sound.port;
+  if (port == nullptr) return;
+  const auto index = static_cast<std::size_t>(user);
+  std::int32_t loop = -1;
+  if (g_sound.loops != nullptr && index < static_cast<std::size_t>(g_sound.trackCount)) {
+    loop = g_sound.loops[index];
+  }
+  if (loop < 0) {
+    port->stop(channel);
+    return;
+  }
+  // Loop positions are byte offsets and some are not multiples of a 4-byte frame: seeking inside
+  // a frame would swap left and right, so the loop starts at the frame containing the byte.
+  const std::uint64_t loopBytes = static_cast<std::uint64_t>(loop) & ~std::uint64_t{3};
+  if (!port->setPosition(channel, loopBytes)) port->setPosition(channel, 0);
 }
+
+}  // namespace
 
 bool SoundSystem::startSound() {
-  if (g_started) return true;
-  g_started = platform::current().audio().open(44100);
-  return g_started;
+  if (g_sound.initialised || g_sound.music != nullptr || g_sound.loops != nullptr ||
+      g_sound.effects != nullptr) {
+    return false;
+  }
+  platform::AudioPort& port = platform::current().audio();
+  if ((port.version() >> 16) != kLibraryVersion) return false;
+  if (!port.open(kOutputRate)) return false;
+  g_sound.port = &port;
+  g_sound.savedVolume = port.masterVolume();
+  g_sound.channelVolume = g_sound.savedVolume;
+
+  g_sound.trackCount = TRACK_COUNT;
+  g_sound.effectCount = EFFECT_COUNT;
+  g_sound.loops = new std::int32_t[TRACK_COUNT];
+  g_sound.music = new platform::AudioHandle[TRACK_COUNT];
+  for (int i = 0; i < TRACK_COUNT; ++i) {
+    g_sound.loops[i] = TRACKS[i].loopPosition;
+    g_sound.music[i] = port.createStream(TRACKS[i].file);  // 0 when missing: not an error
+  }
+  g_sound.effects = new platform::AudioHandle[EFFECT_COUNT];
+  for (int i = 0; i < EFFECT_COUNT; ++i) {
+    g_sound.effects[i] = port.loadSample(EFFECTS[i], 1, platform::kSampleOverrideLongest);
+  }
+  g_sound.initialised = true;
+  return true;
 }
 
-void SoundSystem::shutdownSound() {
-  if (!g_started) return;
-  platform::current().audio().close();
-  g_started = false;
+void SoundSystem::playMusic(int index) {
+  if (index < 0 || index >= g_sound.trackCount) return;
+  g_sound.channelVolume = g_sound.savedVolume;  // undo a fade
+  stopMusic();
+  platform::AudioPort& port = *g_sound.port;
+  const platform::AudioHandle track = g_sound.music[index];
+  g_sound.endSync = port.setEndSync(track, &onTrackEnd, static_cast<std::uintptr_t>(index));
+  port.setPosition(track, 0);
+  port.setVolume(track, g_sound.channelVolume);
+  port.preBuffer(track, kPreBufferMs);
+  port.play(track, false);
 }
 
-bool SoundSystem::started() { return g_started; }
+void SoundSystem::fadeOutMusic(int milliseconds) {
+  for (int i = 0; i < g_sound.trackCount; ++i) {
+    g_sound.port->slideVolume(g_sound.music[i], 0, milliseconds);
+  }
+}
+
+void SoundSystem::stopMusic() {
+  for (int i = 0; i < g_sound.trackCount; ++i) {
+    platform::AudioPort& port = *g_sound.port;
+    port.removeSync(g_sound.music[i], g_sound.endSync);
+    port.stop(g_sound.music[i]);
+    port.slideVolume(g_sound.music[i], g_sound.channelVolume, 0);
+  }
+}
+
+void SoundSystem::playEffect(int index) {
+  if (index < 0 || index >= g_sound.effectCount) return;
+  platform::AudioPort& port = *g_sound.port;
+  const platform::AudioHandle channel = port.sampleChannel(g_sound.effects[index], false);
+  port.setVolume(channel, g_sound.channelVolume);
+  port.play(channel, false);
+}
 
 void SoundSystem::pauseAll() {
-  if (g_started) platform::current().audio().setPaused(true);
+  if (g_sound.initialised) g_sound.port->setPaused(true);
 }
 
 void SoundSystem::resumeAll() {
-  if (g_started) platform::current().audio().setPaused(false);
+  if (g_sound.initialised) g_sound.port->setPaused(false);
+}
+
+void SoundSystem::shutdownSound() {
+  if (g_sound.initialised) stopMusic();
+  platform::AudioPort* port = g_sound.port;
+  delete[] g_sound.loops;
+  g_sound.loops = nullptr;
+  if (g_sound.music != nullptr) {
+    for (int i = 0; i < g_sound.trackCount; ++i) port->freeStream(g_sound.music[i]);
+    delete[] g_sound.music;
+    g_sound.music = nullptr;
+  }
+  if (g_sound.effects != nullptr) {
+    for (int i = 0; i < g_sound.effectCount; ++i) port->freeSample(g_sound.effects[i]);
+    delete[] g_sound.effects;
+    g_sound.effects = nullptr;
+  }
+  if (g_sound.initialised) {
+    port->setMasterVolume(g_sound.savedVolume);
+    port->stopAll();
+    port->close();
+    g_sound.trackCount = 0;
+    g_sound.effectCount = 0;
+    g_sound.endSync = 0;
+    g_sound.initialised = false;
+    g_sound.port = nullptr;
+  }
+}
+
+bool SoundSystem::started() { return g_sound.initialised; }
+
+std::uint32_t SoundSystem::trackHandle(int index) {
+  if (index < 0 || index >= g_sound.trackCount || g_sound.music == nullptr) return 0;
+  return g_sound.music[index];
+}
+
+std::uint32_t SoundSystem::effectHandle(int index) {
+  if (index < 0 || index >= g_sound.effectCount || g_sound.effects == nullptr) return 0;
+  return g_sound.effects[index];
 }
 
 }  // namespace vk

@@ -1,19 +1,47 @@
-// SoundSystem: music and effects over the platform's sound output.
+// SoundSystem: the game's six music tracks (file streams kept open for the whole run, each looping
+// at its own point or playing once) and eight effects (samples, one playback each), over the
+// platform's sound library.
 //
-// When the output cannot be opened the game runs silently: every call then does nothing.
+// One static record used from the main thread; only the end-of-track notification runs on the
+// mixing thread (see sound_system.cpp for the locking). When the sound cannot start the game runs
+// silently: the counts are 0 and every call does nothing.
 #pragma once
+
+#include <cstdint>
 
 namespace vk {
 
 class SoundSystem {
  public:
-  // Opens the output at 44100 Hz. False when there is no usable sound device.
+  static constexpr int TRACK_COUNT = 6;
+  static constexpr int EFFECT_COUNT = 8;
+  struct Track {
+    const char* file;
+    std::int32_t loopPosition;  // byte offset in the decoded 16-bit stereo audio; -1: play once
+  };
+  static const Track TRACKS[TRACK_COUNT];
+  static const char* const EFFECTS[EFFECT_COUNT];
+
+  // Opens the library for the main window and every track and effect. False when the library is
+  // missing, of the wrong version or has no device (or the system had already started).
   static bool startSound();
-  // Idempotent.
-  static void shutdownSound();
-  static bool started();
+  // Starts a track from its beginning at the saved master volume, stopping any music first.
+  static void playMusic(int index);
+  // Slides every track to silence over the given time; they keep playing until stopped.
+  static void fadeOutMusic(int milliseconds);
+  // Stops every track and restores its volume at once.
+  static void stopMusic();
+  static void playEffect(int index);
   static void pauseAll();
   static void resumeAll();
+  // Releases everything; calls after the first do nothing.
+  static void shutdownSound();
+
+  static bool started();
+  // Handles for tests and tools: 0 when not started, the index is out of range, or the file was
+  // missing or unreadable.
+  static std::uint32_t trackHandle(int index);
+  static std::uint32_t effectHandle(int index);
 };
 
 }  // namespace vk

@@ -1,23 +1,22 @@
-// SDL sound output: one 16-bit stereo device, mixed in SDL's audio callback.
+// SDL sound output: one 16-bit stereo device whose callback runs the mixer. SDL calls it on its
+// own audio thread: that is the mixing thread on which end notifications run.
 #pragma once
 
-#include "platform/audio_port.h"
+#include "platform/audio_mixer.h"
 
 namespace vk::platform {
 
-class SdlAudio final : public AudioPort {
+class SdlAudio final : public AudioMixer {
  public:
   ~SdlAudio() override { close(); }
 
-  bool open(int sampleRate) override;
-  void close() override;
-  bool isOpen() const override { return device_ != 0; }
-  void setPaused(bool paused) override;
-  bool paused() const override { return paused_; }
+ protected:
+  bool openDevice(int sampleRate) override;
+  void closeDevice() override;
+  void pauseDevice(bool paused) override;
 
  private:
   unsigned device_ = 0;  // SDL_AudioDeviceID
-  bool paused_ = false;
 };
 
 }  // namespace vk::platform
