@@ -405,6 +405,12 @@ AudioHandle AudioMixer::setEndSync(AudioHandle handle, AudioSyncProc proc, std::
   return sync;
 }
 
+int AudioMixer::syncCount(AudioHandle handle) const {
+  std::lock_guard lock(mutex_);
+  const Channel* channel = find(handle);
+  return channel == nullptr ? 0 : static_cast<int>(channel->syncs.size());
+}
+
 void AudioMixer::removeSync(AudioHandle handle, AudioHandle sync) {
   std::lock_guard lock(mutex_);
   Channel* channel = find(handle);

@@ -57,6 +57,8 @@ class AudioMixer : public AudioPort {
   // per frame), overwriting it. Called on the mixing thread; silence when nothing plays.
   void mix(std::int16_t* out, int frames);
   int sampleRate() const;
+  // End notifications set on a channel (for tests).
+  int syncCount(AudioHandle channel) const;
 
  protected:
   // The device: open at the rate (false on failure), close (no mix() call is running or will run
