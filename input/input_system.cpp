@@ -1,11 +1,15 @@
 #include "input/input_system.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "input/player_files.h"
-#include "platform/input_port.h"
+#include "input/config_files.h"
+#include "input/joystick_controller.h"
+#include "input/keyboard_controller.h"
+#include "input/replay_controller.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace vk {
 
@@ -15,15 +19,27 @@ struct InputState {
   bool started = false;
   std::vector<std::unique_ptr<Controller>> controllers;
   Controller* players[2] = {nullptr, nullptr};
+  std::vector<std::uint8_t> replayData;
+  std::unique_ptr<ReplayController> replay;
 };
 
 InputState g_input;
 
-std::unique_ptr<Controller> controllerFor(const platform::InputDeviceInfo& info) {
-  const ControllerKind kind = info.kind == platform::InputDeviceKind::Keyboard
-                                  ? ControllerKind::Keyboard
-                                  : ControllerKind::Joystick;
-  return std::make_unique<Controller>(kind, info.name, info.instanceGuid);
+std::unique_ptr<Controller> controllerFor(platform::InputPort& port,
+                                          const platform::InputDeviceInfo& info) {
+  std::unique_ptr<platform::InputDevice> device = port.open(info);
+  if (device == nullptr) return nullptr;  // skipped; the listing goes on
+  switch (info.kind) {
+    case platform::InputDeviceKind::Keyboard:
+      return std::make_unique<DebugKeyboardController>(std::move(device), info.name,
+                                                       info.instanceGuid);
+    case platform::InputDeviceKind::Joystick:
+      return std::make_unique<JoystickController>(std::move(device), info.name, info.instanceGuid);
+    case platform::InputDeviceKind::Other:
+      break;
+  }
+  return std::make_unique<Controller>(ControllerKind::Generic, std::move(device), info.name,
+                                      info.instanceGuid);
 }
 
 }  // namespace
@@ -34,18 +50,21 @@ bool InputSystem::start() {
   g_input.started = true;
   std::error_code ignored;  // an existing folder is not an error; a missing one only loses saving
   std::filesystem::create_directory(configFolder(), ignored);
-  g_input.controllers.push_back(
-      std::make_unique<Controller>(ControllerKind::None, "No control", platform::DeviceGuid{}));
+  g_input.controllers.push_back(std::make_unique<NullController>());
   std::vector<platform::InputDeviceInfo> devices;
   if (!port.enumerate(devices)) return false;
-  for (const auto& info : devices) g_input.controllers.push_back(controllerFor(info));
+  for (const auto& info : devices) {
+    std::unique_ptr<Controller> c = controllerFor(port, info);
+    if (c != nullptr) g_input.controllers.push_back(std::move(c));
+  }
   return true;
 }
 
 void InputSystem::stop() {
-  for (auto& c : g_input.controllers) c->unacquire();
-  g_input.controllers.clear();
   g_input.players[0] = g_input.players[1] = nullptr;
+  g_input.controllers.clear();  // destructors save each device's bindings
+  g_input.replay.reset();
+  g_input.replayData.clear();
   if (g_input.started) platform::current().input().stop();
   g_input.started = false;
 }
@@ -67,7 +86,20 @@ Controller* InputSystem::firstOfKind(ControllerKind kind) {
 }
 
 void InputSystem::bindToWindow() {
-  for (auto& c : g_input.controllers) c->setCooperativeLevel();
+  for (auto& c : g_input.controllers) {
+    c->setWindow(platform::InputWindow::Main);
+    if (c->setCooperativeLevel()) continue;
+    char text[512];
+    std::snprintf(text, sizeof(text),
+                  "The game controller \"%s\" failed to set its cooperative level. The game\r\n"
+                  "controller will not work.",
+                  c->displayName().c_str());
+    platform::MessageBoxRequest box;
+    box.caption = "DirectInput 8 Error!";
+    box.text = text;
+    box.icon = platform::BoxIcon::Warning;
+    platform::current().system().showMessageBox(box);
+  }
 }
 
 void InputSystem::pollPlayers() {
@@ -84,6 +116,14 @@ void InputSystem::acquirePlayers() {
 void InputSystem::unacquirePlayers() {
   for (Controller* c : g_input.players)
     if (c != nullptr) c->unacquire();
+}
+
+void InputSystem::replayForPlayer1(std::vector<std::uint8_t> recording) {
+  g_input.replayData = std::move(recording);
+  g_input.replay =
+      std::make_unique<ReplayController>(g_input.replayData.data(), g_input.replayData.size());
+  g_input.replay->startRecording();
+  g_input.players[0] = g_input.replay.get();
 }
 
 }  // namespace vk

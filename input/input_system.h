@@ -1,7 +1,9 @@
-// The input system: the list of controllers (the "No control" entry first, then every attached
-// device) and the two players' slots, which point into that list.
+// The input system: the controller list (the "No control" entry first, then every attached device
+// in the order the platform lists them) and the two players' slots, which point into that list
+// (or, for player 1 under --replay, at a replay of a recording file).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,10 +13,11 @@ namespace vk {
 
 class InputSystem {
  public:
-  // Starts the platform's input service, creates the cfg folder and fills the list. False when the
+  // Starts the platform's input service, creates the cfg folder and fills the list: "No control",
+  // then a controller per device (a device that cannot be opened is skipped). False when the
   // service cannot start or the devices cannot be listed.
   static bool start();
-  // Releases every device and empties the list; both player slots become empty.
+  // Destroys every controller (each saves its bindings), stops the service; both slots empty.
   static void stop();
 
   static std::vector<std::unique_ptr<Controller>>& controllers();
@@ -23,12 +26,17 @@ class InputSystem {
   // First controller of the given kind, or nullptr.
   static Controller* firstOfKind(ControllerKind kind);
 
-  // Gives every device the main window (cooperative level); warnings are shown per device.
+  // Gives every controller the main window and its cooperative level; a controller that refuses
+  // is reported with a warning box and the others go on.
   static void bindToWindow();
-  // Per-tick polling: player 1, then player 2; a failed poll asks for the device again.
+  // Per-tick polling: player 1, then player 2; a failed poll re-acquires at once.
   static void pollPlayers();
   static void acquirePlayers();
   static void unacquirePlayers();
+
+  // Makes player 1 a replay of the given recording (validated, see input/recording.h), started at
+  // once: its first record's frame 0 is the next poll. The data is kept until stop().
+  static void replayForPlayer1(std::vector<std::uint8_t> recording);
 };
 
 }  // namespace vk

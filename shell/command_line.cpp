@@ -15,6 +15,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (std::strcmp(arg, "--version") == 0) {
       line.version = true;
+    } else if (std::strcmp(arg, "--window") == 0) {
+      line.settings = SettingsChoice::Window;
+    } else if (std::strcmp(arg, "--fullscreen") == 0) {
+      line.settings = SettingsChoice::FullScreen;
+    } else if (std::strcmp(arg, "--replay") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        line.error = "--replay needs a recording file";
+        return line;
+      }
+      line.replayFile = argv[++i];
     } else if (std::strcmp(arg, "--ticks") == 0) {
       if (i + 1 >= argc) {
         line.error = "--ticks needs a number";
@@ -34,16 +44,21 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       return line;
     }
   }
+  if (line.headless && line.settings == SettingsChoice::Ask) line.settings = SettingsChoice::Window;
   return line;
 }
 
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
-         " [--headless] [--ticks N] [--help] [--version]\n"
-         "  --headless  run without a window, sound or input devices\n"
-         "  --ticks N   close normally after N game ticks (60 per second)\n"
-         "  --help      show this text\n"
-         "  --version   show the program's version\n";
+         " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--help]"
+         " [--version]\n"
+         "  --headless     run without a window, sound or input devices (implies --window)\n"
+         "  --window       skip the settings dialog and play in a window\n"
+         "  --fullscreen   skip the settings dialog and play full screen\n"
+         "  --replay FILE  player 1 plays back a recording (an Input Record .VKR file)\n"
+         "  --ticks N      close normally after N game ticks (60 per second)\n"
+         "  --help         show this text\n"
+         "  --version      show the program's version\n";
 }
 
 }  // namespace vk

@@ -1,4 +1,5 @@
-// The programs' command line: --headless, --ticks N, --help, --version.
+// The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE, --help,
+// --version.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +7,13 @@
 
 namespace vk {
 
+// How the Startup Settings dialog is answered.
+enum class SettingsChoice { Ask, Window, FullScreen };
+
 struct CommandLine {
   bool headless = false;
+  SettingsChoice settings = SettingsChoice::Ask;  // --headless alone implies Window
+  std::string replayFile;                          // --replay: drives player 1
   std::uint32_t ticks = 0;
   bool help = false;
   bool version = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/build_info.h"
+#include "input/recording.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/command_line.h"
@@ -25,6 +26,17 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  vk::GameOptions options;
+  options.tickLimit = line.ticks;
+  options.settings = line.settings;
+  if (!line.replayFile.empty()) {
+    std::string error;
+    if (!vk::readRecordingFile(line.replayFile, options.replay, error)) {
+      std::fprintf(stderr, "%s: %s\n", vk::BUILD.programName, error.c_str());
+      return 2;
+    }
+  }
+
   std::unique_ptr<vk::platform::Platform> backend;
   if (line.headless) {
     auto headless = std::make_unique<vk::platform::HeadlessPlatform>();
@@ -41,8 +53,6 @@ int main(int argc, char** argv) {
   }
 
   vk::platform::install(backend.get());
-  vk::GameOptions options;
-  options.tickLimit = line.ticks;
   const int code = vk::runGame(options);
   vk::platform::install(nullptr);
   if (!line.headless) {

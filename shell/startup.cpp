@@ -6,8 +6,8 @@
 #include "core/build_info.h"
 #include "core/object_heap.h"
 #include "input/input_system.h"
-#include "input/player_files.h"
-#include "platform/dialog_port.h"
+#include "input/settings_dialogs.h"
+#include "input/config_files.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -71,7 +71,7 @@ void installHooks() {
   hooks.render = &SceneManager::render;
 }
 
-void startUp() {
+void startUp(const GameOptions& options) {
   platform::Platform& os = platform::current();
 
   if (!ObjectHeap::reserve()) throw StartupError{1};
@@ -90,10 +90,14 @@ void startUp() {
     InputSystem::setPlayer(1, none);
   }
 
-  platform::StartupChoices choices;
-  choices.windowed = GraphicsDevice::state().windowed;
-  if (!os.dialogs().runStartupSettings(choices)) throw StartupError{0};
-  GraphicsDevice::state().windowed = choices.windowed;
+  switch (options.settings) {
+    case SettingsChoice::Ask:
+      if (!runStartupDialog(GraphicsDevice::state().windowed)) throw StartupError{0};
+      break;
+    case SettingsChoice::Window: GraphicsDevice::state().windowed = true; break;
+    case SettingsChoice::FullScreen: GraphicsDevice::state().windowed = false; break;
+  }
+  if (!options.replay.empty()) InputSystem::replayForPlayer1(options.replay);
 
   if (!createMainWindow()) throw StartupError{4};
 
@@ -134,7 +138,7 @@ std::string captionBaseText() {
 int runGame(const GameOptions& options) {
   resetProcessState(options);
   try {
-    startUp();
+    startUp(options);
   } catch (const StartupError& error) {
     const ErrorText& message = kStartupErrors[error.code];
     if (message.caption != nullptr) {

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "shell/command_line.h"
 
 namespace vk {
 
@@ -18,6 +21,8 @@ struct StartupError {
 
 struct GameOptions {
   std::uint32_t tickLimit = 0;  // close normally after this many ticks (0: run until closed)
+  SettingsChoice settings = SettingsChoice::Ask;  // Ask shows the Startup Settings dialog
+  std::vector<std::uint8_t> replay;  // a validated recording that drives player 1 (empty: none)
 };
 
 // "Veskorun   Version 1.00 Build 5943" for this build.

@@ -1,19 +1,105 @@
-// Headless dialogs: the Startup Settings dialog answers from the script.
+// Headless dialogs: every dialog is kept as plain control state, and the user is a script of
+// steps (click a control, choose a list entry, or run a check against the open dialog). A step
+// aimed at a disabled control is dropped, as a click on it would be; while the whole dialog is
+// disabled, clicks wait (checks still run). When the
+// script is empty, pending timers fire (the clock moves on by their period); a dialog that then
+// waits gets OK, or Cancel when startupSettingsOk is false. Message boxes go to the system port.
 #pragma once
 
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/dialog_port.h"
+#include "platform/headless/headless_system.h"
 
 namespace vk::platform {
 
+class HeadlessDialogs;
+
+class HeadlessDialog final : public Dialog {
+ public:
+  HeadlessDialog(HeadlessDialogs& port, DialogTemplate dialog);
+  ~HeadlessDialog() override;
+
+  const DialogTemplate& layout() const { return template_; }
+  bool windowEnabled() const { return windowEnabled_; }
+  std::vector<std::string> items(int comboId) const;
+
+  void setText(int id, const std::string& text) override;
+  std::string text(int id) const override;
+  void enableControl(int id, bool enabled) override;
+  bool controlEnabled(int id) const override;
+  void enableWindow(bool enabled) override { windowEnabled_ = enabled; }
+  void addItem(int comboId, const std::string& text) override;
+  void selectItem(int comboId, int index) override;
+  int selectedItem(int comboId) const override;
+  void checkRadio(int id) override;
+  bool radioChecked(int id) const override;
+  void setTimer(int id, unsigned ms) override { timers_[id] = ms; }
+  void killTimer(int id) override { timers_.erase(id); }
+  bool nextEvent(DialogEvent& event, bool wait) override;
+  BoxAnswer messageBox(const MessageBoxRequest& request) override;
+
+ private:
+  struct State {
+    std::string text;
+    bool enabled = true;
+    std::vector<std::string> items;
+    int selected = -1;
+    bool checked = false;
+  };
+  const DialogControl* control(int id) const;
+
+  HeadlessDialogs& port_;
+  DialogTemplate template_;
+  std::map<int, State> state_;
+  std::map<int, unsigned> timers_;
+  bool windowEnabled_ = true;
+};
+
 class HeadlessDialogs final : public DialogPort {
  public:
-  bool startupSettingsOk = true;
-  bool windowed = true;  // what the dialog chooses
+  explicit HeadlessDialogs(HeadlessSystem& system) : system_(system) {}
 
-  bool runStartupSettings(StartupChoices& choices) override {
-    choices.windowed = windowed;
-    return startupSettingsOk;
+  struct Step {
+    DialogEventType type = DialogEventType::None;  // None: only run the check
+    int id = 0;
+    int item = -1;  // SelectionChanged: the entry chosen
+    std::function<void(HeadlessDialog&)> check;
+  };
+
+  // ---- Script and records ----
+  bool startupSettingsOk = true;  // what a waiting dialog gets once the script is empty
+  bool failOpen = false;
+  std::deque<Step> script;
+  std::vector<std::string> opened;  // captions, in order
+  int droppedSteps = 0;             // steps aimed at a disabled control
+
+  HeadlessDialogs& click(int id) {
+    script.push_back({DialogEventType::Command, id, -1, nullptr});
+    return *this;
   }
+  HeadlessDialogs& choose(int comboId, int item) {
+    script.push_back({DialogEventType::SelectionChanged, comboId, item, nullptr});
+    return *this;
+  }
+  HeadlessDialogs& then(std::function<void(HeadlessDialog&)> check) {
+    script.push_back({DialogEventType::None, 0, -1, std::move(check)});
+    return *this;
+  }
+  // The dialog on top of the stack, or nullptr.
+  HeadlessDialog* top() const { return stack_.empty() ? nullptr : stack_.back(); }
+
+  std::unique_ptr<Dialog> open(const DialogTemplate& dialog) override;
+
+ private:
+  friend class HeadlessDialog;
+  HeadlessSystem& system_;
+  std::vector<HeadlessDialog*> stack_;
 };
 
 }  // namespace vk::platform

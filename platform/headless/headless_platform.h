@@ -19,7 +19,7 @@ class HeadlessPlatform final : public Platform {
   HeadlessVideo videoPort{systemPort};
   HeadlessAudio audioPort;
   HeadlessInput inputPort;
-  HeadlessDialogs dialogPort;
+  HeadlessDialogs dialogPort{systemPort};
 
   const char* name() const override { return "headless"; }
   System& system() override { return systemPort; }

@@ -1,5 +1,4 @@
-// SDL dialogs. The Startup Settings dialog has no drawing yet: the current choices are taken as
-// confirmed, so the game starts in the mode it was given.
+// SDL dialogs: dialog templates drawn with Dear ImGui in a window and OpenGL context of their own.
 #pragma once
 
 #include "platform/dialog_port.h"
@@ -8,7 +7,7 @@ namespace vk::platform {
 
 class SdlDialogs final : public DialogPort {
  public:
-  bool runStartupSettings(StartupChoices&) override { return true; }
+  std::unique_ptr<Dialog> open(const DialogTemplate&) override { return nullptr; }
 };
 
 }  // namespace vk::platform

@@ -1,5 +1,12 @@
-// SDL input devices: the keyboard and every attached joystick or game pad.
+// SDL input devices: the keyboard (one device for all keyboards), the mouse (listed, never read)
+// and every attached joystick or game pad through SDL's raw joystick API. Instance GUIDs of pads
+// follow the rule in docs/input.md. Also a virtual pad for tests.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/input_port.h"
 
@@ -10,9 +17,45 @@ class SdlInput final : public InputPort {
   bool start() override;
   void stop() override;
   bool enumerate(std::vector<InputDeviceInfo>& devices) override;
+  std::unique_ptr<InputDevice> open(const InputDeviceInfo& info) override;
+
+  // Keys held down by a test in addition to what SDL reports (SDL's key state cannot be set from
+  // outside), indexed by scan code.
+  std::array<bool, KEYBOARD_STATE_SIZE> injectedKeys{};
 
  private:
+  struct PadSlot {
+    DeviceGuid guid;
+    int deviceIndex;
+  };
   bool started_ = false;
+  std::vector<PadSlot> pads_;  // from the last enumerate()
+};
+
+// Derives the instance GUID of each pad from its model GUID and its ordinal among attached pads of
+// the same model, in listing order (see docs/input.md).
+std::vector<DeviceGuid> padInstanceGuids(const std::vector<DeviceGuid>& modelGuids);
+
+// Converts SDL's raw values to the joystick state's units.
+std::int32_t axisToPercent(std::int16_t raw);     // -32768..32767 -> -100..100
+std::uint32_t hatToHundredths(std::uint8_t bits);  // SDL hat bits -> hundredths of a degree
+
+// A virtual joystick attached through SDL for tests; detached when destroyed. Hat bits as SDL's:
+// up 1, right 2, down 4, left 8.
+class VirtualPad {
+ public:
+  VirtualPad(int axes, int buttons, int hats);
+  ~VirtualPad();
+  VirtualPad(const VirtualPad&) = delete;
+  VirtualPad& operator=(const VirtualPad&) = delete;
+  bool attached() const { return joystick_ != nullptr; }
+  void setAxis(int axis, std::int16_t value);
+  void setButton(int button, bool down);
+  void setHat(int hat, std::uint8_t bits);
+
+ private:
+  int deviceIndex_ = -1;
+  void* joystick_ = nullptr;
 };
 
 }  // namespace vk::platform

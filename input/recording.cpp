@@ -1,0 +1,67 @@
+#include "input/recording.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "core/build_info.h"
+
+namespace vk {
+
+std::string recordingFileName(const std::tm& t) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char stamp[64];
+  std::snprintf(stamp, sizeof(stamp), "%s %s %02d %02d'%02d'%02d %d", kDays[(t.tm_wday % 7 + 7) % 7],
+                kMonths[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+                t.tm_year + 1900);
+  char name[256];
+  std::snprintf(name, sizeof(name), BUILD.recordingNamePattern, stamp);
+  return name;
+}
+
+bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask) {
+  std::uint8_t bytes[RECORD_SIZE];
+  for (int i = 0; i < 4; ++i) {
+    bytes[i] = static_cast<std::uint8_t>(frame >> (8 * i));
+    bytes[4 + i] = static_cast<std::uint8_t>(mask >> (8 * i));
+  }
+  // Flushed at once: a run that ends abnormally still leaves every whole record on disk.
+  return std::fwrite(bytes, 1, sizeof(bytes), file) == sizeof(bytes) && std::fflush(file) == 0;
+}
+
+bool readRecordingFile(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
+                       std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open the recording '" + path.string() + "'";
+    return false;
+  }
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (data.empty()) {
+    error = "the recording '" + path.string() + "' is empty";
+    return false;
+  }
+  if (data.size() % RECORD_SIZE != 0) {
+    error = "the recording '" + path.string() + "' is " + std::to_string(data.size()) +
+            " bytes long, not a whole number of 8-byte records";
+    return false;
+  }
+  std::uint32_t previous = 0;
+  for (std::size_t offset = 0; offset < data.size(); offset += RECORD_SIZE) {
+    const std::uint32_t frame = static_cast<std::uint32_t>(data[offset]) |
+                                static_cast<std::uint32_t>(data[offset + 1]) << 8 |
+                                static_cast<std::uint32_t>(data[offset + 2]) << 16 |
+                                static_cast<std::uint32_t>(data[offset + 3]) << 24;
+    if (offset > 0 && frame <= previous) {
+      error = "the recording '" + path.string() + "' has frame " + std::to_string(frame) +
+              " after frame " + std::to_string(previous) + " (record " +
+              std::to_string(offset / RECORD_SIZE + 1) + "); frames must increase";
+      return false;
+    }
+    previous = frame;
+  }
+  return true;
+}
+
+}  // namespace vk

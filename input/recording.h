@@ -1,0 +1,31 @@
+// Input recordings (".VKR"): a headerless list of 8-byte little-endian records (frame number,
+// held mask from that frame on), one per change, in strictly increasing frame order. The keyboard
+// writes one per run, named after the start time; --replay plays one back. Layout: docs/input.md.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "input/buttons.h"
+
+namespace vk {
+
+inline constexpr std::size_t RECORD_SIZE = 8;
+
+// The build's pattern filled with the asctime-style text of the given local time, colons turned
+// into apostrophes: "Input Record 2X Sun Dec 13 09'02'28 2026.VKR". The day has two digits.
+std::string recordingFileName(const std::tm& localTime);
+
+// Appends one record. False when the write fails.
+bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask);
+
+// Reads a recording file for replay. False, with a reason, when the file cannot be read, is empty,
+// its size is not a multiple of 8 or its frame numbers do not increase strictly.
+bool readRecordingFile(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
+                       std::string& error);
+
+}  // namespace vk
