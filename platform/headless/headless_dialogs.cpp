@@ -75,7 +75,8 @@ bool HeadlessDialog::radioChecked(int id) const {
 bool HeadlessDialog::nextEvent(DialogEvent& event, bool wait) {
   auto& script = port_.script;
   while (!script.empty()) {
-    if (script.front().type != DialogEventType::None && !windowEnabled_) break;  // the user waits
+    const bool click = script.front().type != DialogEventType::None;
+    if ((click || script.front().waitsForEnabled) && !windowEnabled_) break;  // the user waits
     HeadlessDialogs::Step step = script.front();
     script.pop_front();
     if (step.type == DialogEventType::None) {
@@ -103,7 +104,9 @@ bool HeadlessDialog::nextEvent(DialogEvent& event, bool wait) {
     return true;
   }
   if (!wait) return false;
-  event = {DialogEventType::Command, port_.startupSettingsOk ? 1 : 2};
+  // OK once (or Cancel); a dialog that still waits after that is cancelled, so runs always end.
+  event = {DialogEventType::Command, port_.startupSettingsOk && !autoAnswered_ ? 1 : 2};
+  autoAnswered_ = true;
   return true;
 }
 

@@ -3,7 +3,8 @@
 // aimed at a disabled control is dropped, as a click on it would be; while the whole dialog is
 // disabled, clicks wait (checks still run). When the
 // script is empty, pending timers fire (the clock moves on by their period); a dialog that then
-// waits gets OK, or Cancel when startupSettingsOk is false. Message boxes go to the system port.
+// waits gets OK, or Cancel when startupSettingsOk is false, and Cancel if it waits again. Message
+// boxes go to the system port.
 #pragma once
 
 #include <deque>
@@ -59,6 +60,7 @@ class HeadlessDialog final : public Dialog {
   std::map<int, State> state_;
   std::map<int, unsigned> timers_;
   bool windowEnabled_ = true;
+  bool autoAnswered_ = false;
 };
 
 class HeadlessDialogs final : public DialogPort {
@@ -70,6 +72,7 @@ class HeadlessDialogs final : public DialogPort {
     int id = 0;
     int item = -1;  // SelectionChanged: the entry chosen
     std::function<void(HeadlessDialog&)> check;
+    bool waitsForEnabled = false;  // a check that, like a click, waits while the dialog is disabled
   };
 
   // ---- Script and records ----
@@ -89,6 +92,10 @@ class HeadlessDialogs final : public DialogPort {
   }
   HeadlessDialogs& then(std::function<void(HeadlessDialog&)> check) {
     script.push_back({DialogEventType::None, 0, -1, std::move(check)});
+    return *this;
+  }
+  HeadlessDialogs& whenEnabled(std::function<void(HeadlessDialog&)> check) {
+    script.push_back({DialogEventType::None, 0, -1, std::move(check), true});
     return *this;
   }
   // The dialog on top of the stack, or nullptr.

@@ -241,7 +241,7 @@ std::unique_ptr<InputDevice> SdlInput::open(const InputDeviceInfo& info) {
 }
 
 VirtualPad::VirtualPad(int axes, int buttons, int hats) {
-  deviceIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
+  deviceIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, axes, buttons, hats);
   if (deviceIndex_ >= 0) joystick_ = SDL_JoystickOpen(deviceIndex_);
 }
 
