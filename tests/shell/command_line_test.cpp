@@ -21,9 +21,21 @@ TEST(CommandLine, AcceptsTheKnownOptions) {
   EXPECT_TRUE(parse({"--version"}).version);
 }
 
+TEST(CommandLine, SettingsChoiceAndReplay) {
+  EXPECT_EQ(parse({}).settings, SettingsChoice::Ask);
+  EXPECT_EQ(parse({"--headless"}).settings, SettingsChoice::Window);
+  EXPECT_EQ(parse({"--fullscreen"}).settings, SettingsChoice::FullScreen);
+  EXPECT_EQ(parse({"--headless", "--fullscreen"}).settings, SettingsChoice::FullScreen);
+  EXPECT_EQ(parse({"--window"}).settings, SettingsChoice::Window);
+  const CommandLine line = parse({"--replay", "run.VKR"});
+  EXPECT_TRUE(line.error.empty());
+  EXPECT_EQ(line.replayFile, "run.VKR");
+}
+
 TEST(CommandLine, RejectsBadInput) {
   for (auto args : {std::vector<const char*>{"--ticks"}, {"--ticks", "0"}, {"--ticks", "12x"},
-                    {"--ticks", "-5"}, {"--ticks", "99999999999"}, {"--fast"}}) {
+                    {"--ticks", "-5"}, {"--ticks", "99999999999"}, {"--fast"}, {"--replay"},
+                    {"--replay", ""}}) {
     EXPECT_FALSE(parse(args).error.empty()) << args.back();
   }
 }
