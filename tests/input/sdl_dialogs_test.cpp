@@ -34,7 +34,11 @@ class SdlDialogTest : public testing_support::HeadlessRun {
  protected:
   void SetUp() override {
     HeadlessRun::SetUp();
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed; an X display also works
+    // No display needed; a driver chosen from outside (an X display under Xvfb) is kept.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+      ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setDriver_ = true;
+    }
     platform::install(&mixed);
     mixed.sdl.framesBeforeGivingUp = 120;
     ASSERT_TRUE(InputSystem::start());
@@ -44,12 +48,14 @@ class SdlDialogTest : public testing_support::HeadlessRun {
   }
   void TearDown() override {
     InputSystem::stop();
+    if (setDriver_) ::unsetenv("SDL_VIDEODRIVER");
     HeadlessRun::TearDown();
   }
   void click(int control, int item = -1) { mixed.sdl.clicks.push_back({control, item}); }
 
   Mixed mixed{os};
   Controller* keyboard = nullptr;
+  bool setDriver_ = false;
 };
 
 TEST_F(SdlDialogTest, ChoosingSetupDefineAndModeByMouse) {

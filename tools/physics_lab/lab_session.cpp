@@ -28,9 +28,8 @@ std::uint32_t floatBits(Real r) {
 
 }  // namespace
 
-LabController::LabController() : Controller(ControllerKind::Generic, "lab", platform::DeviceGuid{}) {
-  acquire();
-}
+LabController::LabController()
+    : Controller(ControllerKind::Generic, nullptr, "lab", platform::DeviceGuid{}) {}
 
 LabSession::LabSession(const TerrainFile& terrain, CharacterChoice choice, RealVec start, int count)
     : savedCollision_(stageCollision()) {

@@ -23,8 +23,10 @@ class LabController : public Controller {
   LabController();
   Buttons next = 0;
 
- protected:
-  Buttons readButtons() override { return next; }
+  bool poll() override {
+    update(next);
+    return true;
+  }
 };
 
 class LabSession {
