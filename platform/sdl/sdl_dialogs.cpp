@@ -55,17 +55,23 @@ struct DialogHost {
 
 class SdlDialog final : public Dialog {
  public:
-  SdlDialog(SdlDialogs& port, DialogTemplate dialog) : port_(port), template_(std::move(dialog)) {
+  SdlDialog(SdlDialogs& port, DialogTemplate dialog, std::unique_ptr<DialogHost> host)
+      : port_(port), template_(std::move(dialog)), host_(std::move(host)) {
     for (const DialogControl& c : template_.controls)
       if (c.id >= 0) state_[c.id].text = c.text;
+    // A modal dialog hides its owner until it closes.
+    if (!port_.stack_.empty()) SDL_HideWindow(port_.stack_.back()->host_->window);
     port_.stack_.push_back(this);
-    port_.showTop();
   }
   ~SdlDialog() override {
+    host_.reset();
     auto& stack = port_.stack_;
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
-    if (stack.empty()) port_.releaseHost();
-    else port_.showTop();
+    if (!stack.empty()) {
+      SDL_ShowWindow(stack.back()->host_->window);
+      SDL_RaiseWindow(stack.back()->host_->window);
+      stack.back()->lastFrame_ = 0;  // redraw at once
+    }
   }
 
   const DialogTemplate& layout() const { return template_; }
@@ -126,7 +132,6 @@ class SdlDialog final : public Dialog {
         return true;
       }
       if (!wait) return false;
-      if (port_.host_ == nullptr) return false;
     }
   }
 
@@ -155,7 +160,7 @@ class SdlDialog final : public Dialog {
   void pumpEvents(int waitMs) {
     SDL_Event e;
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
-    const Uint32 ours = SDL_GetWindowID(port_.host_->window);
+    const Uint32 ours = SDL_GetWindowID(host_->window);
     while (got) {
       bool forUs = true;
       if (e.type == SDL_WINDOWEVENT) forUs = e.window.windowID == ours;
@@ -164,7 +169,7 @@ class SdlDialog final : public Dialog {
       else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
         forUs = e.button.windowID == ours;
       if (forUs) {
-        ImGui::SetCurrentContext(port_.host_->imgui);
+        ImGui::SetCurrentContext(host_->imgui);
         ImGui_ImplSDL2_ProcessEvent(&e);
         const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT &&
                                                     e.window.event == SDL_WINDOWEVENT_CLOSE);
@@ -251,10 +256,11 @@ class SdlDialog final : public Dialog {
     ImGui::BeginDisabled(!windowEnabled_ || (c.id >= 0 && !s.enabled));
     switch (c.type) {
       case ControlType::Label:
+        // A label one line high stays on one line; taller ones wrap to their width.
         ImGui::SetCursorPos(pos);
-        ImGui::PushTextWrapPos(pos.x + size.x);
+        if (c.height > 8) ImGui::PushTextWrapPos(pos.x + size.x);
         ImGui::TextUnformatted(text.c_str());
-        ImGui::PopTextWrapPos();
+        if (c.height > 8) ImGui::PopTextWrapPos();
         break;
       case ControlType::CenteredLabel: {
         const ImVec2 t = ImGui::CalcTextSize(text.c_str());
@@ -320,12 +326,21 @@ class SdlDialog final : public Dialog {
   }
 
   void drawFrame() {
-    DialogHost& host = *port_.host_;
+    DialogHost& host = *host_;
     ImGui::SetCurrentContext(host.imgui);
     SDL_GL_MakeCurrent(host.window, host.gl);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    // The dialog's own size: a window resized for the next dialog of the stack may not have
+    // reported its new size yet.
+    const DialogTemplate& t = template_;
+    io.DisplaySize = {static_cast<float>(pixelsX(t.width)), static_cast<float>(pixelsY(t.height))};
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(host.window, &dw, &dh);
+    if (dw > 0 && dh > 0)
+      io.DisplayFramebufferScale = {static_cast<float>(dw) / io.DisplaySize.x,
+                                    static_cast<float>(dh) / io.DisplaySize.y};
     injectClick(io);
     ImGui::NewFrame();
 
@@ -362,6 +377,7 @@ class SdlDialog final : public Dialog {
 
   SdlDialogs& port_;
   DialogTemplate template_;
+  std::unique_ptr<DialogHost> host_;
   std::map<int, State> state_;
   std::map<int, Timer> timers_;
   std::vector<DialogEvent> pending_;
@@ -380,12 +396,13 @@ class SdlDialog final : public Dialog {
 };
 
 SdlDialogs::SdlDialogs() = default;
-SdlDialogs::~SdlDialogs() { releaseHost(); }
+SdlDialogs::~SdlDialogs() = default;
 
-bool SdlDialogs::ensureHost(const DialogTemplate& dialog) {
-  if (host_ != nullptr) return true;
+namespace {
+
+std::unique_ptr<DialogHost> makeHost(const DialogTemplate& dialog) {
   auto host = std::make_unique<DialogHost>();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   host->videoStarted = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -394,10 +411,11 @@ bool SdlDialogs::ensureHost(const DialogTemplate& dialog) {
   host->window = SDL_CreateWindow(dialog.caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, pixelsX(dialog.width),
                                   pixelsY(dialog.height), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-  if (host->window == nullptr) return false;
+  if (host->window == nullptr) return nullptr;
   host->gl = SDL_GL_CreateContext(host->window);
-  if (host->gl == nullptr) return false;
+  if (host->gl == nullptr) return nullptr;
   SDL_GL_MakeCurrent(host->window, host->gl);
+  ImGuiContext* previous = ImGui::GetCurrentContext();
   host->imgui = ImGui::CreateContext();
   ImGui::SetCurrentContext(host->imgui);
   ImGuiIO& io = ImGui::GetIO();
@@ -405,31 +423,22 @@ bool SdlDialogs::ensureHost(const DialogTemplate& dialog) {
   io.LogFilename = nullptr;
   ImGui::StyleColorsClassic();
   ImGui::GetStyle().WindowRounding = 0.0f;
-  if (!ImGui_ImplSDL2_InitForOpenGL(host->window, host->gl)) return false;
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  const bool ok = ImGui_ImplSDL2_InitForOpenGL(host->window, host->gl);
+  if (ok && ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    host->backendsStarted = true;
+  } else if (ok) {
     ImGui_ImplSDL2_Shutdown();
-    return false;
   }
-  host->backendsStarted = true;
-  host_ = std::move(host);
-  return true;
+  ImGui::SetCurrentContext(previous);
+  return host->backendsStarted ? std::move(host) : nullptr;
 }
 
-void SdlDialogs::releaseHost() { host_.reset(); }
-
-void SdlDialogs::showTop() {
-  if (host_ == nullptr || stack_.empty()) return;
-  const DialogTemplate& t = stack_.back()->layout();
-  SDL_SetWindowTitle(host_->window, t.caption.c_str());
-  SDL_SetWindowSize(host_->window, pixelsX(t.width), pixelsY(t.height));
-}
+}  // namespace
 
 std::unique_ptr<Dialog> SdlDialogs::open(const DialogTemplate& dialog) {
-  if (!ensureHost(dialog)) {
-    releaseHost();
-    return nullptr;
-  }
-  return std::make_unique<SdlDialog>(*this, dialog);
+  std::unique_ptr<DialogHost> host = makeHost(dialog);
+  if (host == nullptr) return nullptr;
+  return std::make_unique<SdlDialog>(*this, dialog, std::move(host));
 }
 
 }  // namespace vk::platform

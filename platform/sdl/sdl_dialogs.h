@@ -1,7 +1,7 @@
-// SDL dialogs: dialog templates drawn with Dear ImGui 1.86 in a window and OpenGL 3.3 context of
-// their own, made when the first dialog opens and destroyed when the last one closes (the main
-// window may not exist yet). Dialog units become pixels at 7/4 horizontally and 13/8 vertically,
-// the default ImGui font's cell over the template font's. Tests can queue clicks on controls.
+// SDL dialogs: each dialog template drawn with Dear ImGui 1.86 in a window, OpenGL 3.3 context and
+// ImGui context of its own, which live as long as the dialog (the main window may not exist yet);
+// a dialog hides its owner until it closes. Dialog units become pixels at 7/4 horizontally and
+// 13/8 vertically, the default ImGui font's cell over the template font's. Tests can queue clicks.
 #pragma once
 
 #include <deque>
@@ -38,11 +38,6 @@ class SdlDialogs final : public DialogPort {
 
  private:
   friend class SdlDialog;
-  bool ensureHost(const DialogTemplate& dialog);
-  void releaseHost();
-  void showTop();
-
-  std::unique_ptr<DialogHost> host_;
   std::vector<SdlDialog*> stack_;
   long frames_ = 0;
 };
