@@ -12,7 +12,6 @@ namespace vk::platform {
 
 namespace {
 
-constexpr int kAcquireTries = 3;
 
 class SdlKeyboard final : public InputDevice {
  public:
