@@ -1,0 +1,14 @@
+// showcase1x: the stage menu's rows (title, stage number), in the order the menu lists them.
+#include "scenes/stage_menu_scene.h"
+
+namespace vk {
+
+namespace {
+const StageMenuRow kRows[] = {
+    {u"TEST STAGE 1X SIZE", 0},
+};
+}  // namespace
+
+const StageMenuTable STAGE_MENU = {kRows, static_cast<int>(sizeof(kRows) / sizeof(kRows[0]))};
+
+}  // namespace vk

@@ -1,0 +1,15 @@
+// showcase4x: the stage menu's rows (title, stage number), in the order the menu lists them.
+#include "scenes/stage_menu_scene.h"
+
+namespace vk {
+
+namespace {
+const StageMenuRow kRows[] = {
+    {u"OPEN STAGE 4X SIZE", 0},
+    {u"MULTI BRIDGE STAGE 4X SIZE", 1},
+};
+}  // namespace
+
+const StageMenuTable STAGE_MENU = {kRows, static_cast<int>(sizeof(kRows) / sizeof(kRows[0]))};
+
+}  // namespace vk

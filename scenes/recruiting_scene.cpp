@@ -1,0 +1,55 @@
+// The recruiting screen starts no fade of its own: it is entered straight after the stage's
+// white-out, and its texts (layer 0, queued before the overlay) lie on top of the white.
+#include "scenes/recruiting_scene.h"
+
+#include "input/input_system.h"
+#include "render/draw_command.h"
+#include "render/draw_system.h"
+#include "scenes/scene_text.h"
+#include "scenes/title_scene.h"
+
+namespace vk {
+
+const char16_t* const RECRUITING_HEADING = u"JOIN VESKORUN";
+
+const char16_t* const RECRUITING_PARAGRAPH =
+    u"  VESKORUN IS AN OPEN PROJECT, BUILT BY\n"
+    u"ITS PLAYERS. EVERY STAGE, SONG, PICTURE\n"
+    u"AND LINE OF CODE IS MADE IN THE OPEN.\n"
+    u"  WE ARE LOOKING FOR PROGRAMMERS,\n"
+    u"ARTISTS, MUSICIANS AND STAGE DESIGNERS.\n"
+    u"BRING YOUR IDEAS, PLAY THE NEW BUILDS\n"
+    u"AND TELL US WHAT FEELS RIGHT AND WHAT\n"
+    u"DOES NOT. NO EXPERIENCE IS NEEDED, ONLY\n"
+    u"THE WISH TO MAKE SOMETHING FAST AND FUN.\n"
+    u"  JOIN VESKORUN'S OPEN DEVELOPMENT.";
+
+namespace {
+constexpr std::uint32_t kTextColor = 0xFFEE00EEu;
+}
+
+SceneResult RecruitingScene(SceneManager& m) {
+  switch (m.phase) {
+    case 0:
+      ++m.phase;
+      m.setBack(&TitleScene, &drawBlack);
+      break;
+    case 1: {
+      Controller* player1 = InputSystem::player(0);
+      if (player1 != nullptr && (player1->pressed() & button::START)) {
+        globalTint = Color{0.0f, 0.0f, 0.0f, 1.0f};
+        overlayColor = Color{0.0f, 0.0f, 0.0f, 1.0f};
+        return SceneResult::Back;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  DeviceResource* font = programFont();
+  queueText(font, Vec2{192.0f, 64.0f}, RECRUITING_HEADING, 2, kTextColor, TINT_GLOBAL, 0);
+  queueText(font, Vec2{32.0f, 208.0f}, RECRUITING_PARAGRAPH, 0, kTextColor, TINT_GLOBAL, 0);
+  return SceneResult::Stay;
+}
+
+}  // namespace vk
