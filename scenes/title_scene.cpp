@@ -17,7 +17,7 @@
 namespace vk {
 
 const char16_t* const TITLE_CARD_TEXT = u"  *PRESENTED IN\n   *FOUR TIMES\n   *RESOLUTION";
-const char16_t* const TITLE_NOTICE_TEXT = u"\u00A9 2026 VESKORUN";
+const char16_t* const TITLE_NOTICE_TEXT = u"\u00A9 2026 THE VESKORUN PROJECT";
 
 namespace {
 
