@@ -11,6 +11,8 @@
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "objects/game_object.h"
+#include "scenes/hud_object.h"
+#include "scenes/title_objects.h"
 #include "stages/path_switcher.h"
 
 namespace vk {
@@ -25,7 +27,8 @@ struct HeapClassList {
   static constexpr std::size_t largest() { return std::max({sizeof(Classes)...}); }
 };
 
-using HeapClasses = HeapClassList<MinimalHeapSlot, GameObject, Vesko, Rokko, PathSwitcher>;
+using HeapClasses = HeapClassList<MinimalHeapSlot, GameObject, Vesko, Rokko, PathSwitcher,
+                                  TitleEmblem, PlayerSelector, HudObject>;
 
 constexpr std::size_t largestHeapClassSize() {
   // Slots are kept 16-byte aligned so any object class can be placed in one.

@@ -70,7 +70,7 @@ TEST_F(StartupTest, EachFailureShowsItsBoxTearsDownAndReturnsMinusOne) {
     // Whatever had started is taken down again.
     EXPECT_FALSE(ObjectHeap::available());
     EXPECT_TRUE(InputSystem::controllers().empty());
-    EXPECT_EQ(SceneManager::scratch(), nullptr);
+    EXPECT_EQ(SceneManager::instance().scratch, nullptr);
     EXPECT_FALSE(fresh.audioPort.isOpen());
     EXPECT_FALSE(fresh.videoPort.hasDevice());
     EXPECT_FALSE(fresh.videoPort.hasWindow());
