@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset debug >/dev/null
 cmake --build --preset debug --target engine_tests
-VESKORUN_UPDATE_GOLDEN=1 build/debug/tests/engine_tests --gtest_filter='GoldenTest.*'
+VESKORUN_UPDATE_GOLDEN=1 build/debug/tests/engine_tests --gtest_filter='GoldenTest.*:FrontEndGoldenTest.*'
 git status --short tests/golden

@@ -1,0 +1,215 @@
+// Screens of the front-end scenes rendered by the real OpenGL path on SDL's off-screen driver and
+// compared with golden images (tests/golden/frontend_*.png, stored at a quarter of the screen's
+// size, each pixel the mean of a 4 x 4 block). VESKORUN_UPDATE_GOLDEN=1 rewrites them instead
+// (tools/dev/update_goldens.sh).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "core/object_heap.h"
+#include "input/controller.h"
+#include "input/input_system.h"
+#include "platform/graphics_port.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "render/draw_system.h"
+#include "render/graphics_device.h"
+#include "scenes/licence_scene.h"
+#include "scenes/scene_manager.h"
+#include "scenes/staff_roll_scene.h"
+#include "scenes/stage_menu_scene.h"
+#include "scenes/title_scene.h"
+#include "shell/engine_hooks.h"
+#include "shell/main_loop.h"
+#include "shell/main_window.h"
+
+namespace vk {
+namespace {
+
+constexpr int W = SCREEN_WIDTH;
+constexpr int H = SCREEN_HEIGHT;
+constexpr int kShrink = 4;
+
+class FrontEndGoldenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("veskorun-golden-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_ / "data" / "kpa");
+    for (const char* name : {"vkx_font.kpa", "vkx_license.kpa", "vkx_title.kpa", "vkx_pselect.kpa"}) {
+      std::filesystem::copy_file(std::filesystem::path(VESKORUN_DATA_DIR) / "kpa" / name,
+                                 directory_ / "data" / "kpa" / name);
+    }
+    std::filesystem::current_path(directory_);
+
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    backend_ = platform::createSdlPlatform(error);
+    ASSERT_TRUE(backend_) << error;
+    platform::install(backend_.get());
+    resetLoopState();
+    GraphicsDevice::resetState();
+    EngineHooks& hooks = engineHooks();
+    hooks = EngineHooks{};
+    hooks.createScene = &DrawSystem::createScene;
+    hooks.destroyScene = &DrawSystem::destroyScene;
+    hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
+    hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
+    hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
+    hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
+    ASSERT_TRUE(createMainWindow());
+    ASSERT_TRUE(GraphicsDevice::initGraphics()) << "no OpenGL 3.3 through the off-screen driver";
+    ASSERT_TRUE(ObjectHeap::reserve());
+    InputSystem::setPlayer(0, &player1_);
+    InputSystem::setPlayer(1, &player2_);
+    SceneManager::resetState();
+    ASSERT_TRUE(SceneManager::startScenes());
+    pixels_.assign(static_cast<std::size_t>(W) * H, 0u);
+  }
+
+  void TearDown() override {
+    SceneManager::stopScenes();
+    SceneManager::resetState();
+    InputSystem::setPlayer(0, nullptr);
+    InputSystem::setPlayer(1, nullptr);
+    ObjectHeap::release();
+    if (backend_) {
+      GraphicsDevice::releaseDevice();
+      DrawSystem::destroyScene();
+      DrawSystem::clearQueue();
+      platform::current().display().destroyWindow();
+      engineHooks() = EngineHooks{};
+      platform::install(nullptr);
+      backend_.reset();
+      platform::shutdownSdl();
+    }
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  void enter(SceneUpdate update, SceneDraw draw) {
+    SceneManager& m = SceneManager::instance();
+    m.current = update;
+    m.currentDraw = draw;
+    m.next = m.back = nullptr;
+    m.nextDraw = m.backDraw = nullptr;
+    m.phase = 0;
+  }
+
+  void ticks(int count, Buttons startPress = 0, int pressAt = -1) {
+    for (int i = 0; i < count; ++i) {
+      player1_.setPressed(i == pressAt ? startPress : 0);
+      SceneManager::tick();
+      player1_.setPressed(0);
+    }
+  }
+
+  // Renders the current scene and compares it, shrunk, with tests/golden/<name>.png.
+  void compareWithGolden(const std::string& name) {
+    SceneManager::render();
+    ASSERT_TRUE(platform::current().graphics().readBackBuffer(pixels_.data()));
+    constexpr int SW = W / kShrink;
+    constexpr int SH = H / kShrink;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(SW) * SH * 4);
+    for (int y = 0; y < SH; ++y) {
+      for (int x = 0; x < SW; ++x) {
+        unsigned sum[3] = {0, 0, 0};
+        for (int dy = 0; dy < kShrink; ++dy) {
+          for (int dx = 0; dx < kShrink; ++dx) {
+            const std::uint32_t p =
+                pixels_[static_cast<std::size_t>(y * kShrink + dy) * W + x * kShrink + dx];
+            sum[0] += (p >> 16) & 0xFF;
+            sum[1] += (p >> 8) & 0xFF;
+            sum[2] += p & 0xFF;
+          }
+        }
+        unsigned char* out = &rgba[(static_cast<std::size_t>(y) * SW + x) * 4];
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<unsigned char>(sum[c] / (kShrink * kShrink));
+        out[3] = 255;
+      }
+    }
+    const std::string path =
+        std::string(VESKORUN_SOURCE_DIR) + "/tests/golden/frontend_" + name + ".png";
+    const char* update = std::getenv("VESKORUN_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+      ASSERT_NE(stbi_write_png(path.c_str(), SW, SH, 4, rgba.data(), SW * 4), 0) << path;
+      GTEST_SKIP() << "golden image written: " << path;
+    }
+    int gw = 0, gh = 0, channels = 0;
+    unsigned char* golden = stbi_load(path.c_str(), &gw, &gh, &channels, 4);
+    ASSERT_NE(golden, nullptr) << "missing " << path << " (tools/dev/update_goldens.sh makes it)";
+    std::unique_ptr<unsigned char, void (*)(void*)> owner(golden, stbi_image_free);
+    ASSERT_EQ(gw, SW);
+    ASSERT_EQ(gh, SH);
+    int differing = 0;
+    for (int i = 0; i < SW * SH; ++i) {
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && golden[i * 4 + c] == rgba[i * 4 + c];
+      if (!same && ++differing <= 5) {
+        ADD_FAILURE() << "pixel (" << i % SW << ", " << i / SW << ") differs from " << path;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
+
+  std::unique_ptr<platform::Platform> backend_;
+  NullController player1_;
+  NullController player2_;
+  std::vector<std::uint32_t> pixels_;
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+TEST_F(FrontEndGoldenTest, LicenceScreen) {
+  ticks(100);  // faded in, holding the first picture
+  compareWithGolden("licence");
+}
+
+TEST_F(FrontEndGoldenTest, TitleAtRestWithPlayerSelect) {
+  ticks(458);  // the licence screen loads the font and hands over
+  ASSERT_EQ(SceneManager::instance().current, &TitleScene);
+  ticks(40, button::START, 2);  // START on the text card, then the selector settles
+  ASSERT_EQ(SceneManager::instance().phase, 9);
+  compareWithGolden("title_select");
+}
+
+TEST_F(FrontEndGoldenTest, StageMenu) {
+  loadProgramFont();
+  enter(&StageSelectScene, &drawBlack);
+  ticks(60);
+  ticks(1, button::DOWN, 0);
+  compareWithGolden("stage_menu");
+}
+
+TEST_F(FrontEndGoldenTest, StaffRollPage) {
+  loadProgramFont();
+  enter(&StaffRollScene, &drawStaffRoll);
+  ticks(459 + 218 * 2 + 60);  // the third page, held
+  ASSERT_EQ(SceneManager::instance().scratch->staffPage, 3);
+  compareWithGolden("staff_roll");
+}
+
+}  // namespace
+}  // namespace vk
