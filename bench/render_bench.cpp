@@ -42,13 +42,7 @@ class OffscreenDevice {
     backend_ = platform::createSdlPlatform(error);
     if (!backend_) return;
     platform::install(backend_.get());
-    EngineHooks& hooks = engineHooks();
-    hooks.createScene = &DrawSystem::createScene;
-    hooks.destroyScene = &DrawSystem::destroyScene;
-    hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
-    hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
-    hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
-    hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
+    DrawSystem::installDeviceHooks();
     ok_ = createMainWindow() && GraphicsDevice::initGraphics();
     if (!ok_) return;
     // Measure drawing, not waiting for a retrace: the same device without vsync.

@@ -20,6 +20,8 @@ float RAD_TO_DEG();
 Real GRAVITY();       // 0.21875 * SCALE
 Real SENSOR_RANGE();  // 24 * SCALE
 
+// The back buffer in both window modes, the windowed client size, and the screen game code
+// places things against: the same in every build.
 inline constexpr int SCREEN_WIDTH = 1280;
 inline constexpr int SCREEN_HEIGHT = 960;
 

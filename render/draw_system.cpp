@@ -9,6 +9,7 @@
 
 #include "platform/graphics_port.h"
 #include "platform/platform.h"
+#include "shell/engine_hooks.h"
 
 namespace vk {
 
@@ -158,6 +159,16 @@ bool DrawSystem::restoreDeviceObjects() {
 void DrawSystem::invalidateDeviceObjects() {
   g_stateBlocks = false;
   for (const auto& resource : g_resources) resource->invalidateDeviceObjects();
+}
+
+void DrawSystem::installDeviceHooks() {
+  EngineHooks& hooks = engineHooks();
+  hooks.createScene = &DrawSystem::createScene;
+  hooks.destroyScene = &DrawSystem::destroyScene;
+  hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
+  hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
+  hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
+  hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
 }
 
 bool DrawSystem::stateBlocksRecorded() { return g_stateBlocks; }

@@ -60,6 +60,8 @@ class DrawSystem {
   static void destroyDeviceObjects();
   static bool restoreDeviceObjects();
   static void invalidateDeviceObjects();
+  // Points the six device hooks of the engine at the functions above.
+  static void installDeviceHooks();
   // The state blocks exist (between restoreDeviceObjects and invalidateDeviceObjects).
   static bool stateBlocksRecorded();
 };

@@ -9,14 +9,10 @@
 
 #include <cstdint>
 
+#include "core/constants.h"  // SCREEN_WIDTH, SCREEN_HEIGHT: the back buffer in both modes
 #include "platform/graphics_port.h"
 
 namespace vk {
-
-// The back buffer in both modes, the windowed client size, and the screen game code places
-// things against: the same in every build.
-inline constexpr int SCREEN_WIDTH = 1280;
-inline constexpr int SCREEN_HEIGHT = 960;
 
 struct GraphicsDeviceState {
   bool hasDevice = false;

@@ -61,12 +61,7 @@ void shutdownSubsystems() {
 
 void installHooks() {
   EngineHooks& hooks = engineHooks();
-  hooks.createScene = &DrawSystem::createScene;
-  hooks.destroyScene = &DrawSystem::destroyScene;
-  hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
-  hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
-  hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
-  hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
+  DrawSystem::installDeviceHooks();
   hooks.update = &SceneManager::tick;
   hooks.render = &SceneManager::render;
 }

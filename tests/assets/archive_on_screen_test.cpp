@@ -29,6 +29,7 @@
 #include "shell/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "support/offscreen_gl.h"
 
 namespace vk {
 namespace {
@@ -37,49 +38,18 @@ constexpr int W = SCREEN_WIDTH;
 constexpr int H = SCREEN_HEIGHT;
 const std::string KPA = std::string(VESKORUN_BUILD_DIR) + "/data/kpa/";
 
-class ArchiveOnScreenTest : public ::testing::Test {
+class ArchiveOnScreenTest : public testing_support::OffscreenGl {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    backend_ = platform::createSdlPlatform(error);
-    ASSERT_TRUE(backend_) << error;
-    platform::install(backend_.get());
-    resetLoopState();
-    GraphicsDevice::resetState();
-    EngineHooks& hooks = engineHooks();
-    hooks = EngineHooks{};
-    hooks.createScene = &DrawSystem::createScene;
-    hooks.destroyScene = &DrawSystem::destroyScene;
-    hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
-    hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
-    hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
-    hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
-    ASSERT_TRUE(createMainWindow());
-    ASSERT_TRUE(GraphicsDevice::initGraphics()) << "no OpenGL 3.3 through the off-screen driver";
+    OffscreenGl::SetUp();
     globalTint = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    pixels_.assign(static_cast<std::size_t>(W) * H, 0u);
-  }
-  void TearDown() override {
-    if (!backend_) return;
-    GraphicsDevice::releaseDevice();
-    DrawSystem::destroyScene();
-    DrawSystem::clearQueue();
-    platform::current().display().destroyWindow();
-    engineHooks() = EngineHooks{};
-    platform::install(nullptr);
-    backend_.reset();
-    platform::shutdownSdl();
   }
   void render() {
     GraphicsDevice::clearTarget(0xFF000000u);
     DrawSystem::flush();
-    ASSERT_TRUE(platform::current().graphics().readBackBuffer(pixels_.data()));
+    readBack();
   }
   std::uint32_t rgb(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * W + x] & 0xFFFFFFu; }
-
-  std::unique_ptr<platform::Platform> backend_;
-  std::vector<std::uint32_t> pixels_;
 };
 
 std::uint32_t texelRgb(const ArchiveFrame& f, std::uint32_t x, std::uint32_t y) {

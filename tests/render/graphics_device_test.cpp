@@ -48,12 +48,7 @@ class DeviceTest : public testing_support::HeadlessRun {
     WaveEffect::forceOff(false);
     EngineHooks& hooks = engineHooks();
     hooks = EngineHooks{};
-    hooks.createScene = &DrawSystem::createScene;
-    hooks.destroyScene = &DrawSystem::destroyScene;
-    hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
-    hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
-    hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
-    hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
+    DrawSystem::installDeviceHooks();
     hooks.render = &countRender;
     ASSERT_TRUE(SoundSystem::startSound());
     ASSERT_TRUE(createMainWindow());

@@ -41,6 +41,7 @@
 #include "shell/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "support/offscreen_gl.h"
 
 namespace vk {
 namespace {
@@ -49,7 +50,7 @@ constexpr int W = SCREEN_WIDTH;
 constexpr int H = SCREEN_HEIGHT;
 constexpr int kShrink = 4;
 
-class FrontEndGoldenTest : public ::testing::Test {
+class FrontEndGoldenTest : public testing_support::OffscreenGl {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
@@ -64,29 +65,13 @@ class FrontEndGoldenTest : public ::testing::Test {
     }
     std::filesystem::current_path(directory_);
 
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    backend_ = platform::createSdlPlatform(error);
-    ASSERT_TRUE(backend_) << error;
-    platform::install(backend_.get());
-    resetLoopState();
-    GraphicsDevice::resetState();
-    EngineHooks& hooks = engineHooks();
-    hooks = EngineHooks{};
-    hooks.createScene = &DrawSystem::createScene;
-    hooks.destroyScene = &DrawSystem::destroyScene;
-    hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
-    hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
-    hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
-    hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
-    ASSERT_TRUE(createMainWindow());
-    ASSERT_TRUE(GraphicsDevice::initGraphics()) << "no OpenGL 3.3 through the off-screen driver";
+    OffscreenGl::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ObjectHeap::reserve());
     InputSystem::setPlayer(0, &player1_);
     InputSystem::setPlayer(1, &player2_);
     SceneManager::resetState();
     ASSERT_TRUE(SceneManager::startScenes());
-    pixels_.assign(static_cast<std::size_t>(W) * H, 0u);
   }
 
   void TearDown() override {
@@ -95,16 +80,7 @@ class FrontEndGoldenTest : public ::testing::Test {
     InputSystem::setPlayer(0, nullptr);
     InputSystem::setPlayer(1, nullptr);
     ObjectHeap::release();
-    if (backend_) {
-      GraphicsDevice::releaseDevice();
-      DrawSystem::destroyScene();
-      DrawSystem::clearQueue();
-      platform::current().display().destroyWindow();
-      engineHooks() = EngineHooks{};
-      platform::install(nullptr);
-      backend_.reset();
-      platform::shutdownSdl();
-    }
+    OffscreenGl::TearDown();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(directory_);
   }
@@ -129,7 +105,7 @@ class FrontEndGoldenTest : public ::testing::Test {
   // Renders the current scene and compares it, shrunk, with tests/golden/<name>.png.
   void compareWithGolden(const std::string& name) {
     SceneManager::render();
-    ASSERT_TRUE(platform::current().graphics().readBackBuffer(pixels_.data()));
+    readBack();
     constexpr int SW = W / kShrink;
     constexpr int SH = H / kShrink;
     std::vector<unsigned char> rgba(static_cast<std::size_t>(SW) * SH * 4);
@@ -174,10 +150,8 @@ class FrontEndGoldenTest : public ::testing::Test {
     EXPECT_EQ(differing, 0);
   }
 
-  std::unique_ptr<platform::Platform> backend_;
   NullController player1_;
   NullController player2_;
-  std::vector<std::uint32_t> pixels_;
   std::filesystem::path previous_;
   std::filesystem::path directory_;
 };

@@ -39,12 +39,7 @@ class SceneFixture : public ::testing::Test {
     GraphicsDevice::resetState();
     EngineHooks& hooks = engineHooks();
     hooks = EngineHooks{};
-    hooks.createScene = &DrawSystem::createScene;
-    hooks.destroyScene = &DrawSystem::destroyScene;
-    hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
-    hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
-    hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
-    hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
+    DrawSystem::installDeviceHooks();
     hooks.update = &SceneManager::tick;
     hooks.render = &SceneManager::render;
     ASSERT_TRUE(createMainWindow());

@@ -56,12 +56,7 @@ class WindowTest : public testing_support::HeadlessRun {
     GraphicsDevice::resetState();
     EngineHooks& hooks = engineHooks();
     hooks = EngineHooks{};
-    hooks.createScene = &DrawSystem::createScene;
-    hooks.destroyScene = &DrawSystem::destroyScene;
-    hooks.createDeviceObjects = &DrawSystem::createDeviceObjects;
-    hooks.destroyDeviceObjects = &DrawSystem::destroyDeviceObjects;
-    hooks.restoreDeviceObjects = &DrawSystem::restoreDeviceObjects;
-    hooks.invalidateDeviceObjects = &DrawSystem::invalidateDeviceObjects;
+    DrawSystem::installDeviceHooks();
     ASSERT_TRUE(SoundSystem::startSound());
     ASSERT_TRUE(createMainWindow());
   }
