@@ -52,7 +52,7 @@ struct WaveSpec {
   int bits = 16;
 };
 
-// A WAVE file holding the given samples (already in the spec's layout: 8-bit values 0..255 or
+// A WAVE file holding the given samples (already in the file's sample layout: 8-bit values 0..255 or
 // 16-bit signed, channels interleaved).
 inline std::vector<std::uint8_t> makeWave(const WaveSpec& spec, const std::vector<int>& samples) {
   std::vector<std::uint8_t> b;
