@@ -50,8 +50,7 @@ std::string safeFileName(const std::string& name) {
   }
   if (out.find_first_not_of('.') == std::string::npos) {
     // "", ".", ".." and the like would name the folder itself or its parent.
-    for (char& c : out) c = '_';
-    if (out.empty()) out = "_";
+    out.assign(out.empty() ? 1 : out.size(), '_');
   }
   if (out.size() > kMaxNameBytes) {
     std::size_t cut = kMaxNameBytes;
