@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/constants.h"
 #include "platform/display.h"
 #include "platform/graphics_port.h"
 #include "platform/platform.h"
@@ -45,6 +46,9 @@ class OffscreenDevice {
     DrawSystem::installDeviceHooks();
     ok_ = createMainWindow() && GraphicsDevice::initGraphics();
     if (!ok_) return;
+    // The off-screen driver's desktop is smaller than the back buffer, so the window was fitted
+    // down to it; a player's window shows the back buffer 1:1.
+    platform::current().display().setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT);
     // Measure drawing, not waiting for a retrace: the same device without vsync.
     platform::DeviceParams params = GraphicsDevice::state().params;
     params.vsync = false;

@@ -84,6 +84,15 @@ struct WaveSampler {
   bool clampV = false; // clamp in v, otherwise wrap
 };
 
+// The image rows the wave program can move, as image y (v / texscale_y: 0 at the top row, 1 below
+// the bottom one) in [top, bottom). Outside them the program samples the texture at (u, v) through
+// its sampler and multiplies by the vertex colour, exactly like plain drawing, so a port may draw
+// those rows without running the program.
+struct WaveRows {
+  float top = 0.0f;
+  float bottom = 1.0f;
+};
+
 class GraphicsPort {
  public:
   virtual ~GraphicsPort() = default;
@@ -132,12 +141,14 @@ class GraphicsPort {
   // Waits until every drawing command issued so far has finished (timing measurements).
   virtual void finish() = 0;
   // Copies the back buffer (width x height of the device parameters) into texels, 0xAARRGGBB,
-  // rows top first. False when the device cannot be read back (no device, headless).
+  // rows top first. The back buffer keeps no alpha: every texel reads back with alpha 0xFF.
+  // False when the device cannot be read back (no device, headless).
   virtual bool readBackBuffer(std::uint32_t* texels) = 0;
 
   // ---- The wave program: a fragment program over the pre-transformed vertices ----
   // Compiles and links the program from its source. False (and no program) on failure.
-  virtual bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) = 0;
+  virtual bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler,
+                                 const WaveRows& rows) = 0;
   virtual void releaseWaveProgram() = 0;
   // Sets a float parameter of the wave program; unknown names are ignored.
   virtual void setWaveParameter(const char* name, float value) = 0;

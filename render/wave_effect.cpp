@@ -52,7 +52,11 @@ bool WaveEffect::create() {
   platform::WaveSampler sampler;
   sampler.clampU = true;
   sampler.clampV = false;
-  g_exists = platform::current().graphics().createWaveProgram(kSource, sampler);
+  // The band the source tests (y >= 0.366666 && y < 0.5): the only rows the program moves.
+  platform::WaveRows rows;
+  rows.top = 0.366666f;
+  rows.bottom = 0.5f;
+  g_exists = platform::current().graphics().createWaveProgram(kSource, sampler, rows);
   g_lost = false;
   return g_exists;
 }

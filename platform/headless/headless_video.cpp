@@ -158,7 +158,8 @@ void HeadlessVideo::record(VertexBufferId id, int triangleCount, int vertexCount
   draws.push_back(std::move(record));
 }
 
-bool HeadlessVideo::createWaveProgram(const char* fragmentSource, const WaveSampler&) {
+bool HeadlessVideo::createWaveProgram(const char* fragmentSource, const WaveSampler&,
+                                      const WaveRows&) {
   waveProgram_ = device_ && pixelShaders && !failWaveCompile && fragmentSource != nullptr;
   return waveProgram_;
 }

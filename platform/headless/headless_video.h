@@ -139,7 +139,8 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
   void finish() override {}
   bool readBackBuffer(std::uint32_t*) override { return false; }
-  bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
+  bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler,
+                         const WaveRows& rows) override;
   void releaseWaveProgram() override { waveProgram_ = false; }
   void setWaveParameter(const char* name, float value) override;
 

@@ -5,6 +5,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -33,14 +35,22 @@ void main() {
 )";
 
 // Fixed-function stage 0: texture x diffuse, or the diffuse colour alone without a texture.
-constexpr const char* kPlainFragmentSource = R"(#version 330 core
+constexpr const char* kTexturedFragmentSource = R"(#version 330 core
 in vec2 texCoord;
 in vec4 diffuse;
 out vec4 fragColor;
 uniform sampler2D TextureSampler;
-uniform int useTexture;
 void main() {
-  fragColor = useTexture != 0 ? texture(TextureSampler, texCoord) * diffuse : diffuse;
+  fragColor = texture(TextureSampler, texCoord) * diffuse;
+}
+)";
+
+constexpr const char* kColoredFragmentSource = R"(#version 330 core
+in vec2 texCoord;
+in vec4 diffuse;
+out vec4 fragColor;
+void main() {
+  fragColor = diffuse;
 }
 )";
 
@@ -73,6 +83,47 @@ void letterbox(int drawableW, int drawableH, int bufferW, int bufferH, int& x, i
   y = (drawableH - h) / 2;
 }
 
+bool whole(float value) { return std::floor(value) == value; }
+
+// A four-vertex fan whose edges 0-1 and 2-3 are rows and 1-2 and 3-0 columns on screen, with v
+// constant along the rows and u along the columns: an upright rectangle, perhaps mirrored.
+bool uprightRectangle(const TexturedVertex (&q)[4]) {
+  return q[0].y == q[1].y && q[2].y == q[3].y && q[1].x == q[2].x && q[3].x == q[0].x &&
+         q[0].x != q[1].x && q[0].y != q[3].y && q[0].v == q[1].v && q[2].v == q[3].v &&
+         q[1].u == q[2].u && q[3].u == q[0].u;
+}
+
+bool inUnitRange(float value) { return value >= 0.0f && value <= 1.0f; }
+
+// An upright rectangle drawn texel for pixel: its edges on pixel edges (x + 0.5 whole), one texel
+// per pixel in both directions, texel edges at its corners and all of it inside the texture.
+// Every pixel centre then samples a texel centre, where linear filtering returns that texel alone
+// and no addressing mode comes into play.
+bool texelForPixel(const TexturedVertex (&q)[4], int textureWidth, int textureHeight) {
+  if (!uprightRectangle(q)) return false;
+  if (!inUnitRange(q[0].u) || !inUnitRange(q[1].u) || !inUnitRange(q[0].v) ||
+      !inUnitRange(q[3].v)) {
+    return false;
+  }
+  const float tw = static_cast<float>(textureWidth);
+  const float th = static_cast<float>(textureHeight);
+  return whole(q[0].x + 0.5f) && whole(q[0].y + 0.5f) && whole(q[1].x + 0.5f) &&
+         whole(q[3].y + 0.5f) && whole(q[0].u * tw) && whole(q[0].v * th) &&
+         std::fabs((q[1].u - q[0].u) * tw) == std::fabs(q[1].x - q[0].x) &&
+         std::fabs((q[3].v - q[0].v) * th) == std::fabs(q[3].y - q[0].y);
+}
+
+void setSampler(GLuint sampler, GLint filter, bool clampU, bool clampV) {
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+}
+
+// Rows of margin drawn through the wave program although they cannot move, so that rounding in
+// finding the band's rows never lets a moving row be drawn plainly.
+constexpr double kWaveMarginRows = 2.0;
+
 }  // namespace
 
 SdlVideo::~SdlVideo() { destroyWindowNow(); }
@@ -83,7 +134,7 @@ bool SdlVideo::createWindow(int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in the off-screen target
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);  // the device's 16-bit depth buffer
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   system_.setOwner(window_);
@@ -307,7 +358,6 @@ bool SdlVideo::linkProgram(const char* fragmentSource, Program& program) {
   }
   program.name = name;
   program.screen = glGetUniformLocation(name, "screen");
-  program.useTexture = glGetUniformLocation(name, "useTexture");
   program.wave = glGetUniformLocation(name, "wave");
   program.texscaleX = glGetUniformLocation(name, "texscale_x");
   program.texscaleY = glGetUniformLocation(name, "texscale_y");
@@ -334,14 +384,17 @@ bool SdlVideo::createGlObjects() {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
-  // Sampler 0 of the plain drawing: linear filtering, no mip levels, wrap in u and v.
+  // Sampler 0 of the plain drawing: linear filtering, no mip levels, wrap in u and v; and the
+  // nearest texel for rectangles drawn texel for pixel.
   glGenSamplers(1, &plainSampler_);
-  glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glSamplerParameteri(plainSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (!linkProgram(kPlainFragmentSource, plain_)) return false;
+  setSampler(plainSampler_, GL_LINEAR, false, false);
+  glGenSamplers(1, &nearestSampler_);
+  setSampler(nearestSampler_, GL_NEAREST, true, true);
+  if (!linkProgram(kTexturedFragmentSource, plain_)) return false;
+  if (!linkProgram(kColoredFragmentSource, colored_)) return false;
 
+  target_ = selectTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -354,7 +407,8 @@ bool SdlVideo::createGlObjects() {
 void SdlVideo::destroyGlObjects() {
   releaseWaveProgram();
   if (plain_.name != 0) glDeleteProgram(plain_.name);
-  plain_ = Program{};
+  if (colored_.name != 0) glDeleteProgram(colored_.name);
+  plain_ = colored_ = Program{};
   for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.name);
   textures_.clear();
   for (auto& [id, buffer] : buffers_) {
@@ -363,18 +417,26 @@ void SdlVideo::destroyGlObjects() {
   }
   buffers_.clear();
   if (plainSampler_ != 0) glDeleteSamplers(1, &plainSampler_);
-  if (waveSampler_ != 0) glDeleteSamplers(1, &waveSampler_);
-  plainSampler_ = waveSampler_ = 0;
+  if (nearestSampler_ != 0) glDeleteSamplers(1, &nearestSampler_);
+  plainSampler_ = nearestSampler_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_ != 0) glDeleteRenderbuffers(1, &colorBuffer_);
   if (depthBuffer_ != 0) glDeleteRenderbuffers(1, &depthBuffer_);
   framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+  target_ = 0;
+}
+
+unsigned SdlVideo::selectTarget() const {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  return dw == params_.backBufferWidth && dh == params_.backBufferHeight ? 0u : framebuffer_;
 }
 
 void SdlVideo::clear(std::uint32_t argb) {
   if (context_ == nullptr) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  target_ = selectTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
@@ -389,24 +451,25 @@ void SdlVideo::clear(std::uint32_t argb) {
 
 DeviceResult SdlVideo::present() {
   if (context_ == nullptr) return DeviceResult::InvalidCall;
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window_, &dw, &dh);
   const int bw = params_.backBufferWidth;
   const int bh = params_.backBufferHeight;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, dw, dh);
-  if (dw == bw && dh == bh) {
-    glBlitFramebuffer(0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  } else if (dw > 0 && dh > 0) {
-    int x = 0, y = 0, w = 0, h = 0;
-    letterbox(dw, dh, bw, bh, x, y, w, h);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, bw, bh, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (target_ != 0) {
+    // Drawn off-screen: scale the frame into the drawable, letterboxed.
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    if (dw > 0 && dh > 0) {
+      int x = 0, y = 0, w = 0, h = 0;
+      letterbox(dw, dh, bw, bh, x, y, w, h);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glBlitFramebuffer(0, 0, bw, bh, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
   }
   SDL_GL_SwapWindow(window_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, bw, bh);
   return DeviceResult::Ok;
 }
@@ -432,6 +495,8 @@ TextureId SdlVideo::createTexture(int width, int height) {
     glDeleteTextures(1, &texture.name);
     return 0;
   }
+  texture.opaqueTexel.assign(static_cast<std::size_t>(width) * height, false);
+  texture.translucentTexels = static_cast<std::size_t>(width) * height;
   const TextureId id = nextHandle_++;
   textures_[id] = texture;
   return id;
@@ -441,8 +506,21 @@ bool SdlVideo::updateTexture(TextureId id, int x, int y, int w, int h, const std
                              int pitch) {
   auto it = textures_.find(id);
   if (it == textures_.end() || x < 0 || y < 0 || w < 0 || h < 0 || pitch < w) return false;
-  const Texture& texture = it->second;
+  Texture& texture = it->second;
   if (w > texture.width - x || h > texture.height - y) return false;
+  for (int row = 0; row < h; ++row) {
+    for (int column = 0; column < w; ++column) {
+      const bool opaque = texels[static_cast<std::size_t>(row) * pitch + column] >= 0xFF000000u;
+      const std::size_t at = static_cast<std::size_t>(y + row) * texture.width + (x + column);
+      if (texture.opaqueTexel[at] == opaque) continue;
+      texture.opaqueTexel[at] = opaque;
+      if (opaque) {
+        --texture.translucentTexels;
+      } else {
+        ++texture.translucentTexels;
+      }
+    }
+  }
   glBindTexture(GL_TEXTURE_2D, texture.name);
   // Texels are 0xAARRGGBB words: on a little-endian machine that is BGRA in memory.
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
@@ -499,9 +577,13 @@ VertexBufferId SdlVideo::createVertexBuffer(VertexFormat format, int vertexCount
 bool SdlVideo::writeVertices(VertexBufferId id, const void* vertices, int count) {
   auto it = buffers_.find(id);
   if (it == buffers_.end() || count < 0 || count > it->second.capacity) return false;
-  const Buffer& buffer = it->second;
+  Buffer& buffer = it->second;
   const GLsizeiptr stride = buffer.format == VertexFormat::Textured ? sizeof(TexturedVertex)
                                                                     : sizeof(ColoredVertex);
+  if (buffer.format == VertexFormat::Textured) {
+    buffer.headCount = count < 4 ? count : 4;
+    std::memcpy(buffer.head, vertices, sizeof(TexturedVertex) * buffer.headCount);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
   glBufferSubData(GL_ARRAY_BUFFER, 0, stride * count, vertices);
   return true;
@@ -529,7 +611,7 @@ void SdlVideo::beginBatch() {
   saved_.polygonMode = modes[0];
   glGetIntegerv(GL_CURRENT_PROGRAM, &saved_.program);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -574,6 +656,7 @@ void SdlVideo::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
   if (it == buffers_.end() || vertexCount > it->second.capacity) return;
   glBlendFunc(GL_SRC_ALPHA,
               state.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_BLEND);
   // With y flipped into GL's window coordinates, a triangle clockwise on screen stays clockwise.
   switch (state.cull) {
     case CullMode::None: glDisable(GL_CULL_FACE); break;
@@ -591,23 +674,74 @@ void SdlVideo::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
     case FillMode::Wireframe: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
     case FillMode::Points: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
   }
+  const Buffer& buffer = it->second;
   const auto texture = textures_.find(state.texture);
-  const bool textured = texture != textures_.end() && it->second.format == VertexFormat::Textured;
+  const bool textured = texture != textures_.end() && buffer.format == VertexFormat::Textured;
   const bool wave = state.waveEffect && textured && wave_.name != 0;
-  const Program& program = wave ? wave_ : plain_;
+  const bool rectangle = textured && mode == GL_TRIANGLE_FAN && vertexCount == 4 &&
+                         buffer.headCount == 4;
+  // Normal blending of an opaque texture under opaque vertex colours gives the source itself.
+  if (rectangle && state.blend == BlendMode::Normal && texture->second.translucentTexels == 0 &&
+      std::all_of(std::begin(buffer.head), std::end(buffer.head),
+                  [](const TexturedVertex& v) { return v.color >= 0xFF000000u; })) {
+    glDisable(GL_BLEND);
+  }
+  if (wave && rectangle && drawWaveRectangle(buffer, texture->second)) return;
+  const bool nearest = rectangle && texelForPixel(buffer.head, texture->second.width,
+                                                  texture->second.height);
+  bindProgram(wave ? wave_ : textured ? plain_ : colored_, wave, nearest,
+              textured ? texture->second.name : 0);
+  glBindVertexArray(buffer.vao);
+  glDrawArrays(static_cast<GLenum>(mode), 0, vertexCount);
+}
+
+void SdlVideo::bindProgram(const Program& program, bool waveSampling, bool nearest,
+                           unsigned texture) {
   glUseProgram(program.name);
-  if (wave) {
+  if (program.name == wave_.name) {
     glUniform1f(program.wave, waveValue_);
     glUniform1f(program.texscaleX, texscaleX_);
     glUniform1f(program.texscaleY, texscaleY_);
-  } else {
-    glUniform1i(program.useTexture, textured ? 1 : 0);
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindSampler(0, wave ? waveSampler_ : plainSampler_);
-  glBindTexture(GL_TEXTURE_2D, textured ? texture->second.name : 0);
-  glBindVertexArray(it->second.vao);
-  glDrawArrays(static_cast<GLenum>(mode), 0, vertexCount);
+  glBindSampler(0, nearest ? nearestSampler_ : waveSampling ? waveSampler_ : plainSampler_);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+bool SdlVideo::drawWaveRectangle(const Buffer& buffer, const Texture& texture) {
+  const TexturedVertex(&q)[4] = buffer.head;
+  if (!uprightRectangle(q) || texscaleY_ == 0.0f) return false;
+  // v runs linearly from q[0].v on the row edge y0 to q[3].v on the row edge y1; image y is
+  // v / texscale_y. The pixel rows whose image y can fall in [top, bottom) lie between ya and yb.
+  const double y0 = q[0].y, y1 = q[3].y, v0 = q[0].v, v1 = q[3].v;
+  if (v1 == v0) return false;
+  const double perV = (y1 - y0) / (v1 - v0);
+  const double ya = y0 + (static_cast<double>(waveRows_.top) * texscaleY_ - v0) * perV;
+  const double yb = y0 + (static_cast<double>(waveRows_.bottom) * texscaleY_ - v0) * perV;
+  // Pixel row r spans r - 0.5 .. r + 0.5: rows [first, end) take the program, with the margin.
+  const int height = params_.backBufferHeight;
+  const double first = std::floor(std::min(ya, yb) - kWaveMarginRows + 0.5);
+  const double end = std::ceil(std::max(ya, yb) + kWaveMarginRows + 0.5);
+  const int bandFirst = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(height)));
+  const int bandEnd = static_cast<int>(std::clamp(end, 0.0, static_cast<double>(height)));
+
+  // The whole rectangle, drawn up to three times with the scissor on the rows of each part: the
+  // same triangles give every pixel the interpolated values a single draw would.
+  const bool nearest = texelForPixel(q, texture.width, texture.height);
+  const int width = params_.backBufferWidth;
+  glBindVertexArray(buffer.vao);
+  glEnable(GL_SCISSOR_TEST);
+  const auto drawRows = [&](int from, int to, bool throughProgram) {
+    if (to <= from) return;
+    glScissor(0, height - to, width, to - from);  // window rows count from the bottom
+    bindProgram(throughProgram ? wave_ : plain_, true, !throughProgram && nearest, texture.name);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  };
+  drawRows(0, bandFirst, false);
+  drawRows(bandFirst, bandEnd, true);
+  drawRows(bandEnd, height, false);
+  glDisable(GL_SCISSOR_TEST);
+  return true;
 }
 
 void SdlVideo::finish() {
@@ -620,9 +754,12 @@ bool SdlVideo::readBackBuffer(std::uint32_t* texels) {
   const int h = params_.backBufferHeight;
   while (glGetError() != GL_NO_ERROR) {
   }  // only the read's own errors count below
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+  // The window's framebuffer may hold no alpha and the target's alpha is never shown: both read
+  // back opaque.
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) texels[i] |= 0xFF000000u;
   // GL reads rows bottom-up: turn them top first.
   std::vector<std::uint32_t> row(static_cast<std::size_t>(w));
   for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
@@ -632,19 +769,18 @@ bool SdlVideo::readBackBuffer(std::uint32_t* texels) {
     std::memcpy(a, b, sizeof(std::uint32_t) * w);
     std::memcpy(b, row.data(), sizeof(std::uint32_t) * w);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   return glGetError() == GL_NO_ERROR;
 }
 
-bool SdlVideo::createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) {
+bool SdlVideo::createWaveProgram(const char* fragmentSource, const WaveSampler& sampler,
+                                 const WaveRows& rows) {
   releaseWaveProgram();
   if (context_ == nullptr || fragmentSource == nullptr) return false;
   if (!linkProgram(fragmentSource, wave_)) return false;
   glGenSamplers(1, &waveSampler_);
-  glSamplerParameteri(waveSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glSamplerParameteri(waveSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(waveSampler_, GL_TEXTURE_WRAP_S, sampler.clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-  glSamplerParameteri(waveSampler_, GL_TEXTURE_WRAP_T, sampler.clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  setSampler(waveSampler_, GL_LINEAR, sampler.clampU, sampler.clampV);
+  waveRows_ = rows;
   return true;
 }
 
@@ -653,6 +789,7 @@ void SdlVideo::releaseWaveProgram() {
   wave_ = Program{};
   if (waveSampler_ != 0) glDeleteSamplers(1, &waveSampler_);
   waveSampler_ = 0;
+  waveRows_ = WaveRows{};
 }
 
 void SdlVideo::setWaveParameter(const char* name, float value) {

@@ -1,14 +1,26 @@
 // The SDL main window with its event translation, and the OpenGL 3.3 core context that serves as
 // the rendering device.
 //
-// Everything is drawn into a 1280x960 off-screen target (colour + 16-bit depth); presenting copies
-// it into the window, scaled and letterboxed when the drawable has another size, then swaps.
+// While the window's drawable is exactly the back-buffer size (1280x960), frames are drawn straight
+// into the window's own framebuffer (colour + 16-bit depth). Otherwise they are drawn into an
+// off-screen target of the back-buffer size, which presenting scales into the drawable,
+// letterboxed. The choice is made again at the start of every frame (clear).
+//
+// Three savings keep a full-screen frame cheap on a software rasteriser, with the same pixels:
+// - a textured rectangle drawn exactly texel for pixel samples its nearest texel, which is what
+//   linear filtering gives at texel centres;
+// - a rectangle of an opaque texture under opaque vertex colours is drawn without blending, which
+//   with normal blending would return the source itself;
+// - a rectangle drawn through the wave program runs the program only on the rows it can move
+//   (WaveRows) plus a margin, and draws the rest plainly through the program's sampler; the parts
+//   are the same rectangle drawn with the scissor on their rows.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/graphics_port.h"
@@ -72,7 +84,8 @@ class SdlVideo final : public Display, public GraphicsPort {
   void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
   void finish() override;
   bool readBackBuffer(std::uint32_t* texels) override;
-  bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler) override;
+  bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler,
+                         const WaveRows& rows) override;
   void releaseWaveProgram() override;
   void setWaveParameter(const char* name, float value) override;
 
@@ -83,17 +96,20 @@ class SdlVideo final : public Display, public GraphicsPort {
     unsigned name = 0;
     int width = 0;
     int height = 0;
+    std::vector<bool> opaqueTexel;      // alpha 0xFF, row by row
+    std::size_t translucentTexels = 0;  // texels with alpha below 0xFF
   };
   struct Buffer {
     unsigned vbo = 0;
     unsigned vao = 0;
     VertexFormat format = VertexFormat::Colored;
     int capacity = 0;
+    TexturedVertex head[4] = {};  // a copy of the first four vertices (textured buffers)
+    int headCount = 0;
   };
   struct Program {
     unsigned name = 0;
     int screen = -1;      // uniform locations
-    int useTexture = -1;
     int wave = -1;
     int texscaleX = -1;
     int texscaleY = -1;
@@ -109,6 +125,14 @@ class SdlVideo final : public Display, public GraphicsPort {
   bool createGlObjects();
   void destroyGlObjects();
   bool linkProgram(const char* fragmentSource, Program& program);
+  // The framebuffer this frame draws into: the window's (0) when its drawable has the back-buffer
+  // size, the off-screen target otherwise.
+  unsigned selectTarget() const;
+  // Binds the program, sampler and texture of one draw; nearest picks the nearest-texel sampler.
+  void bindProgram(const Program& program, bool waveSampling, bool nearest, unsigned texture);
+  // Draws a four-vertex textured rectangle through the wave program; false when it is not such a
+  // rectangle and must be drawn whole.
+  bool drawWaveRectangle(const Buffer& buffer, const Texture& texture);
 
   SdlSystem& system_;
   SDL_Window* window_ = nullptr;
@@ -120,9 +144,13 @@ class SdlVideo final : public Display, public GraphicsPort {
   unsigned framebuffer_ = 0;
   unsigned colorBuffer_ = 0;
   unsigned depthBuffer_ = 0;
+  unsigned target_ = 0;  // the framebuffer of the current frame
   unsigned plainSampler_ = 0;
+  unsigned nearestSampler_ = 0;
   unsigned waveSampler_ = 0;
-  Program plain_;
+  WaveRows waveRows_;
+  Program plain_;    // texture x vertex colour
+  Program colored_;  // vertex colour alone
   Program wave_;
   float waveValue_ = 0.0f;
   float texscaleX_ = 1.0f;

@@ -171,10 +171,15 @@ void queueWaveScene(bool throughEffect) {
 
 void queueBenchScene(int spriteCount, bool waveBackground) {
   queueWaveScene(waveBackground);
+  // The pattern doubled, cut to a disc as a character's sprite is: clear texels around it.
   std::vector<std::uint32_t> texels = patternTexels();
   std::vector<std::uint32_t> big(32 * 32);
   for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) big[static_cast<std::size_t>(y) * 32 + x] = texels[(y / 2) * 16 + x / 2];
+    for (int x = 0; x < 32; ++x) {
+      const int dx = 2 * x - 31, dy = 2 * y - 31;
+      const bool inside = dx * dx + dy * dy <= 32 * 32;
+      big[static_cast<std::size_t>(y) * 32 + x] = inside ? texels[(y / 2) * 16 + x / 2] : 0u;
+    }
   }
   DeviceResource* sprite = ensure(kBenchSpriteId, 32, 32, std::move(big));
   for (int i = 0; i < spriteCount; ++i) {

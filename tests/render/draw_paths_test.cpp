@@ -1,0 +1,216 @@
+// The OpenGL device takes short cuts that must not change a pixel: a rectangle drawn texel for
+// pixel samples the nearest texel, an opaque rectangle is drawn without blending, a rectangle
+// drawn through the wave program runs the program only on the rows it can move, and a window of
+// the back buffer's size is drawn into directly
+// instead of through the off-screen target. Each is compared with the long way round: the same two
+// triangles given as a triangle list (which the device draws as they come), or the same frame
+// drawn off-screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/constants.h"
+#include "platform/display.h"
+#include "platform/graphics_port.h"
+#include "platform/platform.h"
+#include "render/graphics_device.h"
+#include "render/wave_effect.h"
+#include "support/offscreen_gl.h"
+#include "tools/draw_check/check_scene.h"
+
+namespace vk {
+namespace {
+
+using platform::TexturedVertex;
+
+constexpr int W = SCREEN_WIDTH;
+constexpr int H = SCREEN_HEIGHT;
+
+struct Placement {
+  const char* name;
+  float x, y;          // the rectangle's top-left pixel edge
+  float w, h;          // its size in pixels (negative: mirrored)
+  int textureW, textureH;
+  float su, sv;        // the part of the texture it shows
+  bool opaque;
+};
+
+class DrawPathsTest : public testing_support::OffscreenGl {
+ protected:
+  platform::GraphicsPort& port() { return platform::current().graphics(); }
+
+  // Random texels; opaque ones have alpha 0xFF throughout.
+  platform::TextureId noiseTexture(int w, int h, unsigned seed, bool opaque = false) {
+    std::mt19937 random(seed);
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(w) * h);
+    for (std::uint32_t& t : texels) {
+      t = static_cast<std::uint32_t>(random()) | (opaque ? 0xFF000000u : 0u);
+    }
+    const platform::TextureId id = port().createTexture(w, h);
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(port().updateTexture(id, 0, 0, w, h, texels.data(), w));
+    textures_.push_back(id);
+    return id;
+  }
+
+  // The rectangle's four corners as the sprite drawing writes them (positions less half a pixel).
+  static void corners(const Placement& p, TexturedVertex (&q)[4]) {
+    const float x0 = p.w < 0 ? p.x - p.w : p.x;
+    const float y0 = p.h < 0 ? p.y - p.h : p.y;
+    const float xs[4] = {x0, x0 + p.w, x0 + p.w, x0};
+    const float ys[4] = {y0, y0, y0 + p.h, y0 + p.h};
+    const float us[4] = {0.0f, p.su, p.su, 0.0f};
+    const float vs[4] = {0.0f, 0.0f, p.sv, p.sv};
+    for (int i = 0; i < 4; ++i) {
+      q[i] = TexturedVertex{xs[i] - 0.5f, ys[i] - 0.5f, 0.0f, 1.0f, 0xFFFFFFFFu, us[i], vs[i]};
+    }
+  }
+
+  // Clears, draws q either as a two-triangle fan or as the same two triangles in a list, reads
+  // the frame back.
+  std::vector<std::uint32_t> draw(const TexturedVertex (&q)[4], platform::TextureId texture,
+                                  bool wave, bool asList) {
+    const TexturedVertex list[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+    const platform::VertexBufferId buffer =
+        port().createVertexBuffer(platform::VertexFormat::Textured, 6);
+    EXPECT_NE(buffer, 0u);
+    platform::DrawState state;
+    state.cull = platform::CullMode::None;
+    state.texture = texture;
+    state.waveEffect = wave;
+    port().clear(0xFF102030u);
+    port().beginBatch();
+    if (asList) {
+      EXPECT_TRUE(port().writeVertices(buffer, list, 6));
+      port().drawTriangles(buffer, 2, state);
+    } else {
+      EXPECT_TRUE(port().writeVertices(buffer, q, 4));
+      port().drawFan(buffer, 2, state);
+    }
+    port().endBatch();
+    readBack();
+    port().releaseVertexBuffer(buffer);
+    return pixels_;
+  }
+
+  static int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i] ? 1 : 0;
+    return count;
+  }
+
+  void TearDown() override {
+    if (backend_) {
+      for (platform::TextureId id : textures_) port().releaseTexture(id);
+    }
+    OffscreenGl::TearDown();
+  }
+
+  std::vector<platform::TextureId> textures_;
+};
+
+TEST_F(DrawPathsTest, TexelForPixelRectanglesDrawAsLinearFilteringDoes) {
+  const Placement cases[] = {
+      {"whole texture", 40.0f, 30.0f, 64.0f, 48.0f, 64, 48, 1.0f, 1.0f, false},
+      {"opaque texture", 40.0f, 30.0f, 64.0f, 48.0f, 64, 48, 1.0f, 1.0f, true},
+      {"part of a larger texture", 301.0f, 177.0f, 40.0f, 24.0f, 64, 64, 0.625f, 0.375f, false},
+      {"mirrored in x", 500.0f, 600.0f, -64.0f, 48.0f, 64, 48, 1.0f, 1.0f, false},
+      {"mirrored in both", 900.0f, 700.0f, -40.0f, -24.0f, 64, 64, 0.625f, 0.375f, true},
+      {"off the left and top edges", -20.0f, -10.0f, 64.0f, 48.0f, 64, 48, 1.0f, 1.0f, false},
+      // Not texel for pixel: drawn with linear filtering either way.
+      {"half a pixel off", 80.5f, 90.0f, 64.0f, 48.0f, 64, 48, 1.0f, 1.0f, false},
+      {"scaled by two", 120.0f, 400.0f, 128.0f, 96.0f, 64, 48, 1.0f, 1.0f, true},
+      {"repeated twice", 600.0f, 40.0f, 128.0f, 48.0f, 64, 48, 2.0f, 1.0f, false},
+  };
+  unsigned seed = 1;
+  for (const Placement& p : cases) {
+    SCOPED_TRACE(p.name);
+    const platform::TextureId texture = noiseTexture(p.textureW, p.textureH, seed++, p.opaque);
+    TexturedVertex q[4];
+    corners(p, q);
+    const std::vector<std::uint32_t> fan = draw(q, texture, false, false);
+    const std::vector<std::uint32_t> list = draw(q, texture, false, true);
+    EXPECT_EQ(differing(fan, list), 0);
+    EXPECT_NE(fan[static_cast<std::size_t>(H / 2) * W + W / 2], 0u);
+  }
+}
+
+TEST_F(DrawPathsTest, WaveRectanglesDrawAsTheWholeProgramDoes) {
+  ASSERT_TRUE(WaveEffect::exists());
+  const Placement cases[] = {
+      {"the screen", 0.0f, 0.0f, 1280.0f, 960.0f, 1280, 960, 1.0f, 1.0f, false},
+      {"the screen, opaque", 0.0f, 0.0f, 1280.0f, 960.0f, 1280, 960, 1.0f, 1.0f, true},
+      {"part of a texture", 100.0f, 250.0f, 200.0f, 300.0f, 256, 512, 0.78125f, 0.5859375f,
+       true},
+      {"mirrored in y", 640.0f, 100.0f, 256.0f, -512.0f, 256, 512, 1.0f, 1.0f, false},
+      {"half a pixel off", 700.5f, 300.0f, 256.0f, 512.0f, 256, 512, 1.0f, 1.0f, true},
+      {"band above the screen", 0.0f, -400.0f, 256.0f, 512.0f, 256, 512, 1.0f, 1.0f, false},
+  };
+  const float waves[] = {0.0f, -37.0f, -1000.0f};
+  unsigned seed = 11;
+  for (const Placement& p : cases) {
+    const platform::TextureId texture = noiseTexture(p.textureW, p.textureH, seed++, p.opaque);
+    TexturedVertex q[4];
+    corners(p, q);
+    for (const float wave : waves) {
+      SCOPED_TRACE(::testing::Message() << p.name << ", wave " << wave);
+      port().setWaveParameter("wave", wave);
+      port().setWaveParameter("texscale_x", p.su);
+      port().setWaveParameter("texscale_y", p.sv);
+      const std::vector<std::uint32_t> pieces = draw(q, texture, true, false);
+      const std::vector<std::uint32_t> whole = draw(q, texture, true, true);
+      EXPECT_EQ(differing(pieces, whole), 0);
+    }
+  }
+}
+
+// Drawn into the window, the rasteriser flips rows that the off-screen target keeps, which moves
+// interpolated texture coordinates by a rounding step. Texel-centred drawing does not notice; the
+// wave band, where v is multiplied by 512 before a cosine, may differ by one level.
+TEST_F(DrawPathsTest, AWindowOfTheBackBufferSizeShowsTheFrameDrawnOffScreen) {
+  struct Frames {
+    std::vector<std::uint32_t> check, wave;
+  };
+  const auto draw = [&](int windowW, int windowH) {
+    platform::current().display().setClientSize(windowW, windowH);
+    Frames frames;
+    draw_check::queueCheckScene();
+    draw_check::drawQueued();
+    readBack();
+    frames.check = pixels_;
+    WaveEffect::setParameter("wave", -21.0f);
+    draw_check::queueBenchScene(300);
+    draw_check::drawQueued();
+    readBack();
+    frames.wave = pixels_;
+    EXPECT_EQ(port().present(), platform::DeviceResult::Ok);
+    return frames;
+  };
+  const Frames direct = draw(W, H);
+  const Frames offScreen = draw(W * 3 / 4, H * 3 / 4);
+  EXPECT_EQ(differing(direct.check, offScreen.check), 0);
+  EXPECT_EQ(direct.check[0], 0xFF203040u);  // the cleared colour, read back opaque
+  int bandDifferences = 0;
+  for (int row = 0; row < H; ++row) {
+    const bool inBand = row >= 352 && row < 480;
+    for (int x = 0; x < W; ++x) {
+      const std::size_t i = static_cast<std::size_t>(row) * W + x;
+      if (direct.wave[i] == offScreen.wave[i]) continue;
+      ASSERT_TRUE(inBand) << "column " << x << " row " << row;
+      ++bandDifferences;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((direct.wave[i] >> shift) & 0xFF);
+        const int b = static_cast<int>((offScreen.wave[i] >> shift) & 0xFF);
+        ASSERT_LE(std::abs(a - b), 1) << "column " << x << " row " << row;
+      }
+    }
+  }
+  EXPECT_LT(bandDifferences, W * 128 / 100);  // rounding, not a different picture
+}
+
+}  // namespace
+}  // namespace vk
