@@ -10,15 +10,6 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "assets/bitmap_font.h"
 #include "assets/graphics_archive.h"
 #include "platform/platform.h"
@@ -29,6 +20,7 @@
 #include "shell/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "support/golden_png.h"
 #include "support/offscreen_gl.h"
 
 namespace vk {
@@ -127,7 +119,7 @@ TEST_F(ArchiveOnScreenTest, ComposedFrameForALook) {
     rgbBytes.push_back(static_cast<unsigned char>(p >> 8));
     rgbBytes.push_back(static_cast<unsigned char>(p));
   }
-  ASSERT_NE(stbi_write_png(out, W, H, 3, rgbBytes.data(), W * 3), 0);
+  ASSERT_TRUE(testing_support::writePng(out, W, H, 3, rgbBytes.data()));
 }
 
 }  // namespace

@@ -11,19 +11,6 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "platform/graphics_port.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -33,6 +20,7 @@
 #include "shell/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "support/golden_png.h"
 #include "support/offscreen_gl.h"
 #include "tools/draw_check/check_scene.h"
 
@@ -96,26 +84,7 @@ TEST_F(GoldenTest, CheckSceneMatchesItsGoldenImage) {
       out[3] = 255;  // the back buffer's alpha is not shown
     }
   }
-  const char* update = std::getenv("VESKORUN_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    ASSERT_NE(stbi_write_png(path.c_str(), CW, CH, 4, rgba.data(), CW * 4), 0) << path;
-    GTEST_SKIP() << "golden image written: " << path;
-  }
-  int gw = 0, gh = 0, channels = 0;
-  unsigned char* golden = stbi_load(path.c_str(), &gw, &gh, &channels, 4);
-  ASSERT_NE(golden, nullptr) << "missing " << path << " (tools/dev/update_goldens.sh makes it)";
-  std::unique_ptr<unsigned char, void (*)(void*)> owner(golden, stbi_image_free);
-  ASSERT_EQ(gw, CW);
-  ASSERT_EQ(gh, CH);
-  int differing = 0;
-  for (int i = 0; i < CW * CH; ++i) {
-    bool same = true;
-    for (int c = 0; c < 4; ++c) same = same && golden[i * 4 + c] == rgba[i * 4 + c];
-    if (!same && ++differing <= 5) {
-      ADD_FAILURE() << "pixel (" << i % CW << ", " << i / CW << ") differs from the golden image";
-    }
-  }
-  EXPECT_EQ(differing, 0);
+  testing_support::compareWithGoldenPng(path, CW, CH, rgba, 4);
 }
 
 // The shift in texels of a 1280-texel-wide image for back-buffer row r, by the effect's formula.

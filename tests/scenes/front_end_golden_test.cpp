@@ -4,26 +4,11 @@
 // (tools/dev/update_goldens.sh).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include "core/object_heap.h"
 #include "input/controller.h"
@@ -41,7 +26,9 @@
 #include "shell/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "support/golden_png.h"
 #include "support/offscreen_gl.h"
+#include "support/temp_working_directory.h"
 
 namespace vk {
 namespace {
@@ -53,17 +40,12 @@ constexpr int kShrink = 4;
 class FrontEndGoldenTest : public testing_support::OffscreenGl {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("veskorun-golden-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_ / "data" / "kpa");
+    workingDirectory_.enter();
+    std::filesystem::create_directories("data/kpa");
     for (const char* name : {"vkx_font.kpa", "vkx_license.kpa", "vkx_title.kpa", "vkx_pselect.kpa"}) {
       std::filesystem::copy_file(std::filesystem::path(VESKORUN_DATA_DIR) / "kpa" / name,
-                                 directory_ / "data" / "kpa" / name);
+                                 std::filesystem::path("data/kpa") / name);
     }
-    std::filesystem::current_path(directory_);
 
     OffscreenGl::SetUp();
     if (HasFatalFailure()) return;
@@ -81,8 +63,7 @@ class FrontEndGoldenTest : public testing_support::OffscreenGl {
     InputSystem::setPlayer(1, nullptr);
     ObjectHeap::release();
     OffscreenGl::TearDown();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
+    workingDirectory_.leave();
   }
 
   void enter(SceneUpdate update, SceneDraw draw) {
@@ -128,32 +109,12 @@ class FrontEndGoldenTest : public testing_support::OffscreenGl {
     }
     const std::string path =
         std::string(VESKORUN_SOURCE_DIR) + "/tests/golden/frontend_" + name + ".png";
-    const char* update = std::getenv("VESKORUN_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-      ASSERT_NE(stbi_write_png(path.c_str(), SW, SH, 4, rgba.data(), SW * 4), 0) << path;
-      GTEST_SKIP() << "golden image written: " << path;
-    }
-    int gw = 0, gh = 0, channels = 0;
-    unsigned char* golden = stbi_load(path.c_str(), &gw, &gh, &channels, 4);
-    ASSERT_NE(golden, nullptr) << "missing " << path << " (tools/dev/update_goldens.sh makes it)";
-    std::unique_ptr<unsigned char, void (*)(void*)> owner(golden, stbi_image_free);
-    ASSERT_EQ(gw, SW);
-    ASSERT_EQ(gh, SH);
-    int differing = 0;
-    for (int i = 0; i < SW * SH; ++i) {
-      bool same = true;
-      for (int c = 0; c < 3; ++c) same = same && golden[i * 4 + c] == rgba[i * 4 + c];
-      if (!same && ++differing <= 5) {
-        ADD_FAILURE() << "pixel (" << i % SW << ", " << i / SW << ") differs from " << path;
-      }
-    }
-    EXPECT_EQ(differing, 0);
+    testing_support::compareWithGoldenPng(path, SW, SH, rgba, 3);
   }
 
   NullController player1_;
   NullController player2_;
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
+  testing_support::TempWorkingDirectory workingDirectory_;
 };
 
 TEST_F(FrontEndGoldenTest, LicenceScreen) {

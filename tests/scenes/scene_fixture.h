@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "render/graphics_device.h"
 #include "scenes/scene_manager.h"
 #include "shell/engine_hooks.h"
+#include "support/temp_working_directory.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 
@@ -26,13 +25,7 @@ namespace vk::testing_support {
 class SceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("veskorun-scenes-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
+    workingDirectory_.enter();
     os.videoPort.setIdleStep(platform::HeadlessSystem::kFreeRunStep);
     platform::install(&os);
     resetLoopState();
@@ -64,8 +57,7 @@ class SceneFixture : public ::testing::Test {
     GraphicsDevice::resetState();
     resetLoopState();
     platform::install(nullptr);
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
+    workingDirectory_.leave();
   }
 
   // Copies the named archives of the build tree's data/kpa into the working directory.
@@ -114,8 +106,7 @@ class SceneFixture : public ::testing::Test {
   NullController player2;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
+  TempWorkingDirectory workingDirectory_;
 };
 
 }  // namespace vk::testing_support
