@@ -1,7 +1,8 @@
 // Drawing costs. One representative frame at 1280x960 through the real OpenGL path on SDL's
-// off-screen driver (Mesa llvmpipe here): the background through the wave effect plus 300 sprites
-// in six layers, against a frame that only clears and presents, measured in the same run; the
-// tick budget is 16.7 ms. And the CPU cost of queuing 4096 commands against a plain copy of the
+// off-screen driver (Mesa llvmpipe here), in a window of that size: the background through the
+// wave effect plus 300 sprites in six layers, against a frame that only clears and presents,
+// measured in the same run; also the same frame scaled into a window of another size. The tick
+// budget is 16.7 ms. And the CPU cost of queuing 4096 commands against a plain copy of the
 // same commands into an array.
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,30 @@ void BM_FramePlainBackgroundAnd300Sprites(benchmark::State& state) {
   DrawSystem::clearQueue();
 }
 BENCHMARK(BM_FramePlainBackgroundAnd300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame as the wave one in a window of another size (full screen on a desktop of another
+// resolution, a resized window): drawn off-screen, then scaled into the window, letterboxed.
+void BM_FrameWaveBackgroundAnd300SpritesScaledWindow(benchmark::State& state) {
+  if (!OffscreenDevice::ready()) {
+    state.SkipWithError("no OpenGL device through the off-screen driver");
+    return;
+  }
+  platform::current().display().setClientSize(1024, 700);
+  draw_check::queueBenchScene(300);
+  float wave = 0.0f;
+  for (auto _ : state) {
+    WaveEffect::setParameter("wave", wave);
+    wave -= 1.0f;
+    draw_check::drawQueued();
+    finishFrame();
+  }
+  reportBudget(state);
+  DrawSystem::clearQueue();
+  platform::current().display().setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+BENCHMARK(BM_FrameWaveBackgroundAnd300SpritesScaledWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A resource that is never drawn: only the queue's own cost is measured.
 DeviceResource g_dummy(1, 1);
