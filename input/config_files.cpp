@@ -1,7 +1,6 @@
 #include "input/config_files.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -12,15 +11,6 @@ namespace vk {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 200;  // leaves room for ".cfg.tmp" within NAME_MAX
-
-void putU32(std::uint8_t* out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t getU32(const std::uint8_t* in) {
-  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
 
 // Reads up to size bytes; returns how many were read (0 when the file cannot be opened).
 std::size_t readPrefix(const std::filesystem::path& path, std::uint8_t* out, std::size_t size) {
@@ -79,28 +69,24 @@ bool writeFileAtomically(const std::filesystem::path& path, const void* data, st
 bool readDeviceFile(const std::string& deviceName, const platform::DeviceGuid& guid,
                     std::array<Binding, BINDING_SLOTS>& bindings) {
   std::uint8_t bytes[DEVICE_FILE_SIZE];
-  if (readPrefix(deviceFilePath(deviceName), bytes, sizeof(bytes)) != sizeof(bytes)) return false;
-  if (std::memcmp(bytes, guid.data(), guid.size()) != 0) return false;  // another device's file
-  for (int slot = 0; slot < BINDING_SLOTS; ++slot)
-    bindings[static_cast<std::size_t>(slot)] = getU32(bytes + 16 + 4 * slot);
-  return true;
+  const std::size_t got = readPrefix(deviceFilePath(deviceName), bytes, sizeof(bytes));
+  return parseDeviceFile(bytes, got, guid, bindings);
 }
 
 bool writeDeviceFile(const std::string& deviceName, const platform::DeviceGuid& guid,
                      const std::array<Binding, BINDING_SLOTS>& bindings) {
-  std::uint8_t bytes[DEVICE_FILE_SIZE];
-  std::memcpy(bytes, guid.data(), guid.size());
-  for (int slot = 0; slot < BINDING_SLOTS; ++slot)
-    putU32(bytes + 16 + 4 * slot, bindings[static_cast<std::size_t>(slot)]);
-  return writeFileAtomically(deviceFilePath(deviceName), bytes, sizeof(bytes));
+  const DeviceFileBytes bytes = encodeDeviceFile(guid, bindings);
+  return writeFileAtomically(deviceFilePath(deviceName), bytes.data(), bytes.size());
 }
 
 void loadPlayerFiles() {
   auto& list = InputSystem::controllers();
   if (list.empty()) return;
   for (int player = 0; player < 2; ++player) {
+    std::uint8_t bytes[PLAYER_FILE_SIZE];
+    const std::size_t got = readPrefix(playerFilePath(player), bytes, sizeof(bytes));
     platform::DeviceGuid guid{};
-    if (readPrefix(playerFilePath(player), guid.data(), guid.size()) != guid.size()) continue;
+    if (!parsePlayerFile(bytes, got, guid)) continue;
     for (auto& c : list) {
       if (c->instanceGuid() == guid) {
         InputSystem::setPlayer(player, c.get());
@@ -121,7 +107,9 @@ void savePlayerFiles() {
     }
     bool listed = false;
     for (auto& entry : list) listed = listed || entry.get() == c;
-    if (listed) writeFileAtomically(playerFilePath(player), c->instanceGuid().data(), 16);
+    if (listed) {
+      writeFileAtomically(playerFilePath(player), c->instanceGuid().data(), PLAYER_FILE_SIZE);
+    }
   }
 }
 

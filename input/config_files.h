@@ -3,7 +3,7 @@
 // and one file per player, "cfg/player1.dev" and "cfg/player2.dev" (the 16-byte GUID of the
 // controller that player used). Raw little-endian bytes, no header; a file that does not match is
 // ignored. Device names become safe file names, and every file is written under a temporary name
-// and renamed over the old one. Layout: docs/input.md.
+// and renamed over the old one. Byte layouts: input/config_layout.h and docs/input.md.
 #pragma once
 
 #include <array>
@@ -11,11 +11,10 @@
 #include <string>
 
 #include "input/buttons.h"
+#include "input/config_layout.h"
 #include "platform/input_port.h"
 
 namespace vk {
-
-inline constexpr std::size_t DEVICE_FILE_SIZE = 16 + 4 * BINDING_SLOTS;  // 88
 
 std::filesystem::path configFolder();
 // "cfg/player1.dev" for player 0, "cfg/player2.dev" for player 1.

@@ -38,23 +38,28 @@ bool readRecordingFile(const std::filesystem::path& path, std::vector<std::uint8
     return false;
   }
   data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (data.empty()) {
-    error = "the recording '" + path.string() + "' is empty";
+  return checkRecording(data.data(), data.size(), path.string(), error);
+}
+
+bool checkRecording(const std::uint8_t* data, std::size_t size, const std::string& name,
+                    std::string& error) {
+  if (data == nullptr || size == 0) {
+    error = "the recording '" + name + "' is empty";
     return false;
   }
-  if (data.size() % RECORD_SIZE != 0) {
-    error = "the recording '" + path.string() + "' is " + std::to_string(data.size()) +
+  if (size % RECORD_SIZE != 0) {
+    error = "the recording '" + name + "' is " + std::to_string(size) +
             " bytes long, not a whole number of 8-byte records";
     return false;
   }
   std::uint32_t previous = 0;
-  for (std::size_t offset = 0; offset < data.size(); offset += RECORD_SIZE) {
+  for (std::size_t offset = 0; offset < size; offset += RECORD_SIZE) {
     const std::uint32_t frame = static_cast<std::uint32_t>(data[offset]) |
                                 static_cast<std::uint32_t>(data[offset + 1]) << 8 |
                                 static_cast<std::uint32_t>(data[offset + 2]) << 16 |
                                 static_cast<std::uint32_t>(data[offset + 3]) << 24;
     if (offset > 0 && frame <= previous) {
-      error = "the recording '" + path.string() + "' has frame " + std::to_string(frame) +
+      error = "the recording '" + name + "' has frame " + std::to_string(frame) +
               " after frame " + std::to_string(previous) + " (record " +
               std::to_string(offset / RECORD_SIZE + 1) + "); frames must increase";
       return false;

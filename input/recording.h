@@ -23,9 +23,14 @@ std::string recordingFileName(const std::tm& localTime);
 // Appends one record. False when the write fails.
 bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask);
 
-// Reads a recording file for replay. False, with a reason, when the file cannot be read, is empty,
-// its size is not a multiple of 8 or its frame numbers do not increase strictly.
+// Reads a recording file for replay and checks it with checkRecording. False, with a reason, when
+// the file cannot be read or the check fails.
 bool readRecordingFile(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
                        std::string& error);
+
+// Checks the bytes of a recording. False, with a reason naming the file by name, when they are
+// empty, their size is not a multiple of 8 or their frame numbers do not increase strictly.
+bool checkRecording(const std::uint8_t* data, std::size_t size, const std::string& name,
+                    std::string& error);
 
 }  // namespace vk

@@ -10,8 +10,11 @@ namespace {
 
 constexpr int kMinRate = 4000;
 constexpr int kMaxRate = 192000;
-// One minute of 16-bit stereo at the highest rate: a sample larger than that is not an effect.
-constexpr std::size_t kMaxDataBytes = std::size_t{60} * kMaxRate * 4;
+// One minute at the highest rate: a sample longer than that is not an effect. The limit holds for
+// the data chunk's bytes and, since one byte of 8-bit mono becomes a whole stereo frame and a low
+// rate is multiplied up to the output rate, for the frames decoded and the frames converted too.
+constexpr std::size_t kMaxFrames = std::size_t{60} * kMaxRate;
+constexpr std::size_t kMaxDataBytes = kMaxFrames * 4;
 
 std::uint32_t le32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -83,6 +86,11 @@ bool decodeWave(const std::uint8_t* data, std::size_t size, int outputRate,
   if (sampleBytes > kMaxDataBytes) return fail(error, "sample too long");
 
   const std::size_t frames = sampleBytes / static_cast<std::size_t>(blockAlign);
+  if (frames > kMaxFrames) return fail(error, "sample too long");
+  if (outputRate > 0 && frames > 0 &&
+      (frames - 1) * static_cast<std::uint64_t>(outputRate) / rate + 1 > kMaxFrames) {
+    return fail(error, "sample too long at the output rate");
+  }
   std::vector<std::int16_t> decoded(frames * 2);
   for (std::size_t f = 0; f < frames; ++f) {
     const std::uint8_t* frame = samples + f * static_cast<std::size_t>(blockAlign);

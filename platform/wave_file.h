@@ -20,7 +20,8 @@ struct WaveFormat {
 };
 
 // Decodes the bytes of a WAVE file into stereo (frames * 2 values). False, with error set, when
-// the file is malformed or unsupported.
+// the file is malformed or unsupported, or longer than one minute at 192000 Hz as stored or once
+// converted to outputRate; stereo is then empty and format all zero.
 bool decodeWave(const std::uint8_t* data, std::size_t size, int outputRate,
                 std::vector<std::int16_t>& stereo, WaveFormat& format, std::string& error);
 

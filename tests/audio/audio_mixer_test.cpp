@@ -264,6 +264,9 @@ TEST_F(AudioMixerTest, MalformedWaveFilesAreRefused) {
       {"bad alignment", patched(32, {3, 0})},
       {"no data chunk", patched(36, {'j', 'u', 'n', 'k'})},
       {"fmt too short", patched(16, {8, 0, 0, 0})},
+      // One minute at 192000 Hz is the limit for the converted sample too: 1044899 frames at
+      // 4000 Hz (a 1 MB file) would become 11520001 frames at 44100 Hz.
+      {"too long once converted", makeWave({1, 4000, 8}, std::vector<int>(1044899, 200))},
   };
   HeadlessAudio audio;
   ASSERT_TRUE(audio.open(44100));
@@ -279,6 +282,14 @@ TEST_F(AudioMixerTest, MalformedWaveFilesAreRefused) {
   }
   writeFile("good.wav", good);
   EXPECT_NE(audio.loadSample("good.wav", 1, 0), 0u);
+  // One frame fewer than the refused long file converts to 11519990 frames: within the limit.
+  const auto longest = makeWave({1, 4000, 8}, std::vector<int>(1044898, 200));
+  std::vector<std::int16_t> stereo;
+  platform::WaveFormat format;
+  std::string error;
+  ASSERT_TRUE(platform::decodeWave(longest.data(), longest.size(), 44100, stereo, format, error))
+      << error;
+  EXPECT_EQ(stereo.size(), 2u * 11519990u);
 }
 
 TEST_F(AudioMixerTest, BrokenOrMissingStreamsGiveNoHandle) {
