@@ -3,6 +3,7 @@
 // trailing zeros), and the compressor really compresses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "assets/archive_stream.h"
@@ -185,8 +186,9 @@ TEST(ArchiveRoundTrip, CompressorUsesEveryCommandKindAndCompresses) {
   std::mt19937 rng(3);
   const std::vector<std::uint8_t> runs = randomImage(rng, 256, 128, 1);
   const std::vector<std::uint8_t> rows = randomImage(rng, 256, 128, 2);
-  std::vector<std::uint8_t> mixed = runs;
-  mixed.insert(mixed.end(), rows.begin(), rows.end());
+  std::vector<std::uint8_t> mixed(runs.size() + rows.size());
+  std::copy(runs.begin(), runs.end(), mixed.begin());
+  std::copy(rows.begin(), rows.end(), mixed.begin() + static_cast<std::ptrdiff_t>(runs.size()));
   tools::StreamCommandCounts counts;
   const std::vector<std::uint8_t> stream = tools::encodeImageStream(mixed, &counts);
   expectStreamRoundTrip(mixed, stream);

@@ -16,6 +16,11 @@ else
   ctest --preset ci
 fi
 
+# The optimised build that tools/dev/play.sh and tools/dev/bench.sh use must build too (the
+# compiler warns differently at -O3, and warnings are errors).
+cmake --preset release >/dev/null
+cmake --build --preset release --target showcase1x showcase2x showcase3x showcase4x engine_bench
+
 if command -v clang++ >/dev/null 2>&1; then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz
