@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything in the ci preset and runs every test. Installs what it needs first.
 # Tests that open a window run under Xvfb; sound uses SDL's dummy driver.
-# Where clang is available, every file reader's fuzzer also runs briefly (the fuzz preset).
+# The release build of the programs and benchmarks is built as well. Where clang is available,
+# every file reader's fuzzer also runs briefly (the fuzz preset).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
