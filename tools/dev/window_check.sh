@@ -11,7 +11,7 @@ Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 sleep 1.5
-SDL_AUDIODRIVER=dummy "$bin" &
+SDL_AUDIODRIVER=dummy "$bin" --window &  # --window: no start-up settings dialog
 game=$!
 sleep 3
 windows() { xwininfo -root -children | grep -E '^\s+0x' | sed 's/^ *//' | cut -c1-100; }
