@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev
-  xvfb xauth libgl1-mesa-dri libegl-mesa0
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 xdotool x11-utils
   libcairo2-dev librsvg2-dev libfreetype-dev
   clang libclang-rt-14-dev zlib1g-dev
 )
