@@ -55,7 +55,8 @@ bool writeFileAtomically(const std::filesystem::path& path, const void* data, st
   temporary += ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
+  // An empty file may come with no buffer at all, which fwrite must not be given.
+  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
   const bool closed = std::fclose(file) == 0;
   std::error_code error;
   if (written && closed) {
