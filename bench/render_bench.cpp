@@ -97,49 +97,15 @@ void BM_FrameClearOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FrameWaveBackgroundAnd300Sprites(benchmark::State& state) {
+// Draws the benchmark scene (the background through the wave effect or plainly, 300 sprites) once
+// per iteration, the wave moving one step per frame, in a window of the given client size.
+void runBenchScene(benchmark::State& state, bool waveBackground, int windowW, int windowH) {
   if (!OffscreenDevice::ready()) {
     state.SkipWithError("no OpenGL device through the off-screen driver");
     return;
   }
-  draw_check::queueBenchScene(300);
-  float wave = 0.0f;
-  for (auto _ : state) {
-    WaveEffect::setParameter("wave", wave);
-    wave -= 1.0f;
-    draw_check::drawQueued();
-    finishFrame();
-  }
-  reportBudget(state);
-  DrawSystem::clearQueue();
-}
-BENCHMARK(BM_FrameWaveBackgroundAnd300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same frame with the background drawn plainly: the difference is the wave program's cost.
-void BM_FramePlainBackgroundAnd300Sprites(benchmark::State& state) {
-  if (!OffscreenDevice::ready()) {
-    state.SkipWithError("no OpenGL device through the off-screen driver");
-    return;
-  }
-  draw_check::queueBenchScene(300, false);
-  for (auto _ : state) {
-    draw_check::drawQueued();
-    finishFrame();
-  }
-  reportBudget(state);
-  DrawSystem::clearQueue();
-}
-BENCHMARK(BM_FramePlainBackgroundAnd300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same frame as the wave one in a window of another size (full screen on a desktop of another
-// resolution, a resized window): drawn off-screen, then scaled into the window, letterboxed.
-void BM_FrameWaveBackgroundAnd300SpritesScaledWindow(benchmark::State& state) {
-  if (!OffscreenDevice::ready()) {
-    state.SkipWithError("no OpenGL device through the off-screen driver");
-    return;
-  }
-  platform::current().display().setClientSize(1024, 700);
-  draw_check::queueBenchScene(300);
+  platform::current().display().setClientSize(windowW, windowH);
+  draw_check::queueBenchScene(300, waveBackground);
   float wave = 0.0f;
   for (auto _ : state) {
     WaveEffect::setParameter("wave", wave);
@@ -150,6 +116,23 @@ void BM_FrameWaveBackgroundAnd300SpritesScaledWindow(benchmark::State& state) {
   reportBudget(state);
   DrawSystem::clearQueue();
   platform::current().display().setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void BM_FrameWaveBackgroundAnd300Sprites(benchmark::State& state) {
+  runBenchScene(state, true, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+BENCHMARK(BM_FrameWaveBackgroundAnd300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with the background drawn plainly: the difference is the wave program's cost.
+void BM_FramePlainBackgroundAnd300Sprites(benchmark::State& state) {
+  runBenchScene(state, false, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+BENCHMARK(BM_FramePlainBackgroundAnd300Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame as the wave one in a window of another size (full screen on a desktop of another
+// resolution, a resized window): drawn off-screen, then scaled into the window, letterboxed.
+void BM_FrameWaveBackgroundAnd300SpritesScaledWindow(benchmark::State& state) {
+  runBenchScene(state, true, 1024, 700);
 }
 BENCHMARK(BM_FrameWaveBackgroundAnd300SpritesScaledWindow)
     ->Unit(benchmark::kMillisecond)
