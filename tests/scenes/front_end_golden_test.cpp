@@ -19,6 +19,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "scenes/licence_scene.h"
+#include "scenes/scene_fixture.h"
 #include "scenes/scene_manager.h"
 #include "scenes/staff_roll_scene.h"
 #include "scenes/stage_menu_scene.h"
@@ -41,39 +42,20 @@ class FrontEndGoldenTest : public testing_support::OffscreenGl {
  protected:
   void SetUp() override {
     workingDirectory_.enter();
-    std::filesystem::create_directories("data/kpa");
-    for (const char* name : {"vkx_font.kpa", "vkx_license.kpa", "vkx_title.kpa", "vkx_pselect.kpa"}) {
-      std::filesystem::copy_file(std::filesystem::path(VESKORUN_DATA_DIR) / "kpa" / name,
-                                 std::filesystem::path("data/kpa") / name);
-    }
-
+    testing_support::provideArchives(
+        {"vkx_font.kpa", "vkx_license.kpa", "vkx_title.kpa", "vkx_pselect.kpa"});
     OffscreenGl::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(ObjectHeap::reserve());
-    InputSystem::setPlayer(0, &player1_);
-    InputSystem::setPlayer(1, &player2_);
-    SceneManager::resetState();
-    ASSERT_TRUE(SceneManager::startScenes());
+    testing_support::startSceneSystem(player1_, player2_);
   }
 
   void TearDown() override {
-    SceneManager::stopScenes();
-    SceneManager::resetState();
-    InputSystem::setPlayer(0, nullptr);
-    InputSystem::setPlayer(1, nullptr);
-    ObjectHeap::release();
+    testing_support::stopSceneSystem();
     OffscreenGl::TearDown();
     workingDirectory_.leave();
   }
 
-  void enter(SceneUpdate update, SceneDraw draw) {
-    SceneManager& m = SceneManager::instance();
-    m.current = update;
-    m.currentDraw = draw;
-    m.next = m.back = nullptr;
-    m.nextDraw = m.backDraw = nullptr;
-    m.phase = 0;
-  }
+  static void enter(SceneUpdate update, SceneDraw draw) { testing_support::enterScene(update, draw); }
 
   void ticks(int count, Buttons startPress = 0, int pressAt = -1) {
     for (int i = 0; i < count; ++i) {

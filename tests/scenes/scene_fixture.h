@@ -1,11 +1,12 @@
 // Test fixture for the scene system: a headless platform, the object heap, two scripted player
 // controllers, and a started scene manager, in a fresh working directory that can be given the
-// build tree's front-end archives.
+// build tree's front-end archives; and the pieces of it that other scene fixtures share.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "core/object_heap.h"
@@ -16,18 +17,53 @@
 #include "render/graphics_device.h"
 #include "scenes/scene_manager.h"
 #include "shell/engine_hooks.h"
-#include "support/temp_working_directory.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "support/headless_run.h"
 
 namespace vk::testing_support {
 
-class SceneFixture : public ::testing::Test {
+// The scene system as start-up leaves it: the object heap reserved, the two players' controllers,
+// the scene manager reset and started. stopSceneSystem undoes it.
+inline void startSceneSystem(Controller& player1, Controller& player2) {
+  ASSERT_TRUE(ObjectHeap::reserve());
+  InputSystem::setPlayer(0, &player1);
+  InputSystem::setPlayer(1, &player2);
+  SceneManager::resetState();
+  ASSERT_TRUE(SceneManager::startScenes());
+}
+
+inline void stopSceneSystem() {
+  SceneManager::stopScenes();
+  SceneManager::resetState();
+  InputSystem::setPlayer(0, nullptr);
+  InputSystem::setPlayer(1, nullptr);
+  ObjectHeap::release();
+}
+
+// Makes `update` the current scene on its first tick, with nothing in the other slots.
+inline void enterScene(SceneUpdate update, SceneDraw draw) {
+  SceneManager& m = SceneManager::instance();
+  m.current = update;
+  m.currentDraw = draw;
+  m.next = m.back = nullptr;
+  m.nextDraw = m.backDraw = nullptr;
+  m.phase = 0;
+}
+
+// Copies the named archives of the build tree's data/kpa into the working directory.
+inline void provideArchives(std::initializer_list<const char*> names) {
+  std::filesystem::create_directories("data/kpa");
+  for (const char* name : names) {
+    std::filesystem::copy_file(std::filesystem::path(VESKORUN_DATA_DIR) / "kpa" / name,
+                               std::filesystem::path("data/kpa") / name);
+  }
+}
+
+class SceneFixture : public HeadlessRun {
  protected:
   void SetUp() override {
-    workingDirectory_.enter();
-    os.videoPort.setIdleStep(platform::HeadlessSystem::kFreeRunStep);
-    platform::install(&os);
+    HeadlessRun::SetUp();
     resetLoopState();
     GraphicsDevice::resetState();
     EngineHooks& hooks = engineHooks();
@@ -37,49 +73,26 @@ class SceneFixture : public ::testing::Test {
     hooks.render = &SceneManager::render;
     ASSERT_TRUE(createMainWindow());
     ASSERT_TRUE(GraphicsDevice::initGraphics());
-    ASSERT_TRUE(ObjectHeap::reserve());
-    InputSystem::setPlayer(0, &player1);
-    InputSystem::setPlayer(1, &player2);
-    SceneManager::resetState();
-    ASSERT_TRUE(SceneManager::startScenes());
+    startSceneSystem(player1, player2);
   }
 
   void TearDown() override {
-    SceneManager::stopScenes();
-    SceneManager::resetState();
-    InputSystem::setPlayer(0, nullptr);
-    InputSystem::setPlayer(1, nullptr);
-    ObjectHeap::release();
+    stopSceneSystem();
     GraphicsDevice::releaseDevice();
     DrawSystem::destroyScene();
     DrawSystem::clearQueue();
     engineHooks() = EngineHooks{};
     GraphicsDevice::resetState();
     resetLoopState();
-    platform::install(nullptr);
-    workingDirectory_.leave();
-  }
-
-  // Copies the named archives of the build tree's data/kpa into the working directory.
-  static void provideArchives(std::initializer_list<const char*> names) {
-    std::filesystem::create_directories("data/kpa");
-    for (const char* name : names) {
-      std::filesystem::copy_file(std::filesystem::path(VESKORUN_DATA_DIR) / "kpa" / name,
-                                 std::filesystem::path("data/kpa") / name);
-    }
+    HeadlessRun::TearDown();
   }
 
   SceneManager& manager() { return SceneManager::instance(); }
   SceneScratch& scratch() { return *SceneManager::instance().scratch; }
 
-  // Makes `update` the current scene on its first tick, with nothing in the other slots.
-  void enter(SceneUpdate update, SceneDraw draw = &drawBlack) {
-    SceneManager& m = manager();
-    m.current = update;
-    m.currentDraw = draw;
-    m.next = m.back = nullptr;
-    m.nextDraw = m.backDraw = nullptr;
-    m.phase = 0;
+  void enter(SceneUpdate update, SceneDraw draw = &drawBlack) { enterScene(update, draw); }
+  static void provideArchives(std::initializer_list<const char*> names) {
+    testing_support::provideArchives(names);
   }
 
   // One tick with player 1 (and player 2) pressing the given buttons for this tick only.
@@ -101,12 +114,8 @@ class SceneFixture : public ::testing::Test {
     return -1;
   }
 
-  platform::HeadlessPlatform os;
   NullController player1;
   NullController player2;
-
- private:
-  TempWorkingDirectory workingDirectory_;
 };
 
 }  // namespace vk::testing_support
