@@ -5,9 +5,7 @@
 namespace vk::platform {
 
 HeadlessDialog::HeadlessDialog(HeadlessDialogs& port, DialogTemplate dialog)
-    : port_(port), template_(std::move(dialog)) {
-  for (const DialogControl& c : template_.controls)
-    if (c.id >= 0) state_[c.id].text = c.text;
+    : TemplateDialog(std::move(dialog)), port_(port) {
   port_.stack_.push_back(this);
 }
 
@@ -25,51 +23,6 @@ const DialogControl* HeadlessDialog::control(int id) const {
 std::vector<std::string> HeadlessDialog::items(int comboId) const {
   auto it = state_.find(comboId);
   return it != state_.end() ? it->second.items : std::vector<std::string>{};
-}
-
-void HeadlessDialog::setText(int id, const std::string& text) { state_[id].text = text; }
-
-std::string HeadlessDialog::text(int id) const {
-  auto it = state_.find(id);
-  return it != state_.end() ? it->second.text : std::string();
-}
-
-void HeadlessDialog::enableControl(int id, bool enabled) { state_[id].enabled = enabled; }
-
-bool HeadlessDialog::controlEnabled(int id) const {
-  auto it = state_.find(id);
-  return it == state_.end() || it->second.enabled;
-}
-
-void HeadlessDialog::addItem(int comboId, const std::string& text) {
-  state_[comboId].items.push_back(text);
-}
-
-void HeadlessDialog::selectItem(int comboId, int index) {
-  State& s = state_[comboId];
-  s.selected = index >= 0 && static_cast<std::size_t>(index) < s.items.size() ? index : -1;
-}
-
-int HeadlessDialog::selectedItem(int comboId) const {
-  auto it = state_.find(comboId);
-  return it != state_.end() ? it->second.selected : -1;
-}
-
-void HeadlessDialog::checkRadio(int id) {
-  // The group: the run of consecutive radio buttons around id in the template.
-  const auto& cs = template_.controls;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    if (cs[i].id != id || cs[i].type != ControlType::RadioButton) continue;
-    std::size_t first = i, last = i;
-    while (first > 0 && cs[first - 1].type == ControlType::RadioButton) --first;
-    while (last + 1 < cs.size() && cs[last + 1].type == ControlType::RadioButton) ++last;
-    for (std::size_t j = first; j <= last; ++j) state_[cs[j].id].checked = cs[j].id == id;
-  }
-}
-
-bool HeadlessDialog::radioChecked(int id) const {
-  auto it = state_.find(id);
-  return it != state_.end() && it->second.checked;
 }
 
 bool HeadlessDialog::nextEvent(DialogEvent& event, bool wait) {

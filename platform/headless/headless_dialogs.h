@@ -16,50 +16,29 @@
 
 #include "platform/dialog_port.h"
 #include "platform/headless/headless_system.h"
+#include "platform/template_dialog.h"
 
 namespace vk::platform {
 
 class HeadlessDialogs;
 
-class HeadlessDialog final : public Dialog {
+class HeadlessDialog final : public TemplateDialog {
  public:
   HeadlessDialog(HeadlessDialogs& port, DialogTemplate dialog);
   ~HeadlessDialog() override;
 
-  const DialogTemplate& layout() const { return template_; }
-  bool windowEnabled() const { return windowEnabled_; }
   std::vector<std::string> items(int comboId) const;
 
-  void setText(int id, const std::string& text) override;
-  std::string text(int id) const override;
-  void enableControl(int id, bool enabled) override;
-  bool controlEnabled(int id) const override;
-  void enableWindow(bool enabled) override { windowEnabled_ = enabled; }
-  void addItem(int comboId, const std::string& text) override;
-  void selectItem(int comboId, int index) override;
-  int selectedItem(int comboId) const override;
-  void checkRadio(int id) override;
-  bool radioChecked(int id) const override;
   void setTimer(int id, unsigned ms) override { timers_[id] = ms; }
   void killTimer(int id) override { timers_.erase(id); }
   bool nextEvent(DialogEvent& event, bool wait) override;
   BoxAnswer messageBox(const MessageBoxRequest& request) override;
 
  private:
-  struct State {
-    std::string text;
-    bool enabled = true;
-    std::vector<std::string> items;
-    int selected = -1;
-    bool checked = false;
-  };
   const DialogControl* control(int id) const;
 
   HeadlessDialogs& port_;
-  DialogTemplate template_;
-  std::map<int, State> state_;
   std::map<int, unsigned> timers_;
-  bool windowEnabled_ = true;
   bool autoAnswered_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/template_dialog.h"
 
 namespace vk::platform {
 
@@ -53,12 +54,10 @@ struct DialogHost {
   }
 };
 
-class SdlDialog final : public Dialog {
+class SdlDialog final : public TemplateDialog {
  public:
   SdlDialog(SdlDialogs& port, DialogTemplate dialog, std::unique_ptr<DialogHost> host)
-      : port_(port), template_(std::move(dialog)), host_(std::move(host)) {
-    for (const DialogControl& c : template_.controls)
-      if (c.id >= 0) state_[c.id].text = c.text;
+      : TemplateDialog(std::move(dialog)), port_(port), host_(std::move(host)) {
     // A modal dialog hides its owner until it closes.
     if (!port_.stack_.empty()) SDL_HideWindow(port_.stack_.back()->host_->window);
     port_.stack_.push_back(this);
@@ -74,44 +73,6 @@ class SdlDialog final : public Dialog {
     }
   }
 
-  const DialogTemplate& layout() const { return template_; }
-
-  void setText(int id, const std::string& text) override { state_[id].text = text; }
-  std::string text(int id) const override {
-    auto it = state_.find(id);
-    return it != state_.end() ? it->second.text : std::string();
-  }
-  void enableControl(int id, bool enabled) override { state_[id].enabled = enabled; }
-  bool controlEnabled(int id) const override {
-    auto it = state_.find(id);
-    return it == state_.end() || it->second.enabled;
-  }
-  void enableWindow(bool enabled) override { windowEnabled_ = enabled; }
-  void addItem(int comboId, const std::string& text) override {
-    state_[comboId].items.push_back(text);
-  }
-  void selectItem(int comboId, int index) override {
-    State& s = state_[comboId];
-    s.selected = index >= 0 && static_cast<std::size_t>(index) < s.items.size() ? index : -1;
-  }
-  int selectedItem(int comboId) const override {
-    auto it = state_.find(comboId);
-    return it != state_.end() ? it->second.selected : -1;
-  }
-  void checkRadio(int id) override {
-    const auto& cs = template_.controls;
-    for (std::size_t i = 0; i < cs.size(); ++i) {
-      if (cs[i].id != id || cs[i].type != ControlType::RadioButton) continue;
-      std::size_t first = i, last = i;
-      while (first > 0 && cs[first - 1].type == ControlType::RadioButton) --first;
-      while (last + 1 < cs.size() && cs[last + 1].type == ControlType::RadioButton) ++last;
-      for (std::size_t j = first; j <= last; ++j) state_[cs[j].id].checked = cs[j].id == id;
-    }
-  }
-  bool radioChecked(int id) const override {
-    auto it = state_.find(id);
-    return it != state_.end() && it->second.checked;
-  }
   void setTimer(int id, unsigned ms) override { timers_[id] = {ms, SDL_GetTicks64() + ms}; }
   void killTimer(int id) override { timers_.erase(id); }
 
@@ -142,13 +103,6 @@ class SdlDialog final : public Dialog {
   }
 
  private:
-  struct State {
-    std::string text;
-    bool enabled = true;
-    std::vector<std::string> items;
-    int selected = -1;
-    bool checked = false;
-  };
   struct Timer {
     unsigned periodMs;
     Uint64 due;
@@ -250,7 +204,7 @@ class SdlDialog final : public Dialog {
   void drawControl(const DialogControl& c, int index) {
     const ImVec2 pos(static_cast<float>(pixelsX(c.x)), static_cast<float>(pixelsY(c.y)));
     const ImVec2 size(static_cast<float>(pixelsX(c.width)), static_cast<float>(pixelsY(c.height)));
-    State& s = state_[c.id];
+    ControlState& s = state_[c.id];
     const std::string& text = c.id >= 0 ? s.text : c.text;
     ImGui::PushID(index);
     ImGui::BeginDisabled(!windowEnabled_ || (c.id >= 0 && !s.enabled));
@@ -376,9 +330,7 @@ class SdlDialog final : public Dialog {
   }
 
   SdlDialogs& port_;
-  DialogTemplate template_;
   std::unique_ptr<DialogHost> host_;
-  std::map<int, State> state_;
   std::map<int, Timer> timers_;
   std::vector<DialogEvent> pending_;
   struct Seen {
@@ -392,7 +344,6 @@ class SdlDialog final : public Dialog {
   int idleFrames_ = 0;
   int missFrames_ = 0;
   Uint64 lastFrame_ = 0;
-  bool windowEnabled_ = true;
 };
 
 SdlDialogs::SdlDialogs() = default;
