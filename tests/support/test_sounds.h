@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ogg_stream.h"
+#include "tools/sfx/wave_writer.h"
 #include "vorbis_writer.h"
 
 namespace vk::testing_support {
@@ -46,42 +47,12 @@ inline std::vector<std::int16_t> decodeTrack(const std::vector<std::uint8_t>& og
   return out;
 }
 
-struct WaveSpec {
-  int channels = 1;
-  int rate = 44100;
-  int bits = 16;
-};
+using WaveSpec = tools::WaveLayout;
 
 // A WAVE file holding the given samples (already in the file's sample layout: 8-bit values 0..255 or
 // 16-bit signed, channels interleaved).
 inline std::vector<std::uint8_t> makeWave(const WaveSpec& spec, const std::vector<int>& samples) {
-  std::vector<std::uint8_t> b;
-  auto put16 = [&](unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  auto put32 = [&](std::uint32_t v) {
-    put16(v & 0xFFFF);
-    put16(v >> 16);
-  };
-  const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size()) * (spec.bits / 8);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  put32(36 + bytes);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put32(16);
-  put16(1);
-  put16(static_cast<unsigned>(spec.channels));
-  put32(static_cast<std::uint32_t>(spec.rate));
-  put32(static_cast<std::uint32_t>(spec.rate * spec.channels * spec.bits / 8));
-  put16(static_cast<unsigned>(spec.channels * spec.bits / 8));
-  put16(static_cast<unsigned>(spec.bits));
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  put32(bytes);
-  for (int s : samples) {
-    if (spec.bits == 8) b.push_back(static_cast<std::uint8_t>(s));
-    else put16(static_cast<unsigned>(s) & 0xFFFF);
-  }
-  return b;
+  return tools::writeWave(spec, samples);
 }
 
 // A mono 16-bit effect of the given length: a ramp, so every frame differs from its neighbours.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/sfx/wave_writer.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -165,34 +167,6 @@ std::vector<std::int16_t> render(const Effect& e, std::uint32_t seed) {
   return out;
 }
 
-void put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-
-std::vector<std::uint8_t> waveFile(const std::vector<std::int16_t>& pcm) {
-  std::vector<std::uint8_t> b;
-  const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  put32(b, 36 + dataBytes);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put32(b, 16);
-  put16(b, 1);       // PCM
-  put16(b, 1);       // mono
-  put32(b, kRate);
-  put32(b, kRate * 2);
-  put16(b, 2);       // block alignment
-  put16(b, 16);      // bits
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  put32(b, dataBytes);
-  for (std::int16_t s : pcm) put16(b, static_cast<std::uint16_t>(s));
-  return b;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,7 +195,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s:%d: %s\n", argv[1], number, error.c_str());
       return 1;
     }
-    const std::vector<std::uint8_t> bytes = waveFile(render(effect, seed++));
+    const std::vector<std::int16_t> pcm = render(effect, seed++);
+    const std::vector<std::uint8_t> bytes =
+        vk::tools::writeWave({1, kRate, 16}, std::vector<int>(pcm.begin(), pcm.end()));
     const std::string path = std::string(argv[2]) + "/" + effect.file;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
