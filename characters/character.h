@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "characters/character_constants.h"
 #include "collision/terrain_sensors.h"
 #include "core/angle.h"
 #include "core/real.h"
@@ -147,7 +148,7 @@ class Character : public GameObject {
   virtual bool balanceAtLedge() = 0;
   // tryJump once the strength is known (false: no press, or no room above the head).
   bool jumpWithStrength(Real strength);
-  void transformToSuperForm(int transformAnimation, Real top, Real accel, Real decel);
+  void transformToSuperForm(int transformAnimation, const character::MotionSet& motion);
   // The jumping-0 rule of jumpControl: launches are limited in upward speed.
   void capLaunchSpeed();
   void face(bool left);
@@ -157,7 +158,7 @@ class Character : public GameObject {
   // 33's frames alternate between the two colour sets.
   struct AnimationStyle {
     bool superTable = false;
-    int runningAnimation = 1;
+    int runningAnimation = character::ANIM_RUN;
     bool alternateColours = false;
   };
   void animateCharacter(const AnimationStyle& style);
@@ -171,7 +172,9 @@ class Character : public GameObject {
   void runRoutine(PlayerTable* table, std::uint8_t ownKind);
 };
 
-// Scaled constants.
+// Scaled constants: a base value times SCALE; a radius with each half-extent floored.
 Real scaled(float base);
+RealVec scaledRadius(character::BaseSize base);
+void setMotion(Character& c, const character::MotionSet& m);
 
 }  // namespace vk

@@ -47,14 +47,14 @@ void Character::groundControlSteps() {
           if (g > -topSpeed) g = -topSpeed;
         }
         groundSpeed = g;
-        animation = 0;
+        animation = character::ANIM_WALK;
       } else {
         groundSpeed -= deceleration;
         if (groundSpeed < Real(0.0f)) groundSpeed = -scaled(0.5f);
         if (nearlyLevel(groundAngle) && groundSpeed >= scaled(4.0f) && flipType >= 0) {
           playCharacterEffect(*this, CharacterEffect::SKID);
           characterEvent(*this, "skid");
-          animation = 13;
+          animation = character::ANIM_SKID;
           status &= ~FACING_LEFT;
         }
       }
@@ -70,14 +70,14 @@ void Character::groundControlSteps() {
           if (g < topSpeed) g = topSpeed;
         }
         groundSpeed = g;
-        animation = 0;
+        animation = character::ANIM_WALK;
       } else {
         groundSpeed += deceleration;
         if (groundSpeed > Real(0.0f)) groundSpeed = scaled(0.5f);
         if (nearlyLevel(groundAngle) && groundSpeed <= -scaled(4.0f) && flipType >= 0) {
           playCharacterEffect(*this, CharacterEffect::SKID);
           characterEvent(*this, "skid");
-          animation = 13;
+          animation = character::ANIM_SKID;
           status |= FACING_LEFT;
         }
       }
@@ -85,12 +85,12 @@ void Character::groundControlSteps() {
 
     if (nearlyLevel(groundAngle) && groundSpeed == Real(0.0f)) {
       status &= ~PUSHING;
-      animation = 5;
+      animation = character::ANIM_STAND;
       if (!balanceAtLedge()) {
         if (held(button::UP)) {
-          animation = 7;
+          animation = character::ANIM_LOOK_UP;
         } else if (held(button::DOWN)) {
-          animation = 8;
+          animation = character::ANIM_CROUCH;
         }
       }
     }
@@ -98,7 +98,7 @@ void Character::groundControlSteps() {
 
   // Friction, also under the control lock.
   if (!held(button::LEFT | button::RIGHT) && groundSpeed != Real(0.0f)) {
-    const Real friction = superForm != 0 ? scaled(0.046875f) : acceleration;
+    const Real friction = superForm != 0 ? scaled(character::SUPER_FRICTION) : acceleration;
     if (groundSpeed > Real(0.0f)) {
       groundSpeed -= friction;
       if (groundSpeed < Real(0.0f)) groundSpeed = 0.0f;
