@@ -36,7 +36,7 @@ void Character::capLaunchSpeed() {
 }
 
 void Character::transformToSuperForm(int transformAnimation, const character::MotionSet& motion) {
-  CharacterStageLink& stage = characterStage();
+  StageCounters& stage = world->counters;
   *stage.superTicks = 60;
   animation = transformAnimation;
   superForm = 1;
@@ -49,7 +49,7 @@ void Character::transformToSuperForm(int transformAnimation, const character::Mo
 
 void Character::superCountdown() {
   if (superForm == 0) return;
-  CharacterStageLink& stage = characterStage();
+  StageCounters& stage = world->counters;
   *stage.superTicks -= 1;
   if (*stage.superTicks >= 0) return;
   *stage.superTicks = 60;

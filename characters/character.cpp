@@ -24,14 +24,6 @@ void setMotion(Character& c, const character::MotionSet& m) {
   c.deceleration = scaled(m.deceleration);
 }
 
-CharacterStageLink& characterStage() {
-  static std::uint32_t ringCount = 0;
-  static std::uint8_t stageMusic = 0;
-  static std::int32_t superTicks = 0;
-  static CharacterStageLink link{&ringCount, &stageMusic, &superTicks};
-  return link;
-}
-
 Character::Character(RealVec startPosition, int creationParam, Controller* inputController,
                      int index)
     : controller(inputController),

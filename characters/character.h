@@ -15,6 +15,7 @@
 #include "core/real.h"
 #include "input/controller.h"
 #include "objects/game_object.h"
+#include "objects/stage_world.h"
 
 namespace vk {
 
@@ -38,15 +39,6 @@ inline constexpr Buttons JUMP_BUTTONS = button::A | button::B | button::C;
 // Kinds that stage objects read.
 inline constexpr std::uint8_t KIND_VESKO = 1;
 inline constexpr std::uint8_t KIND_ROKKO = 3;
-
-// The stage counters the characters share (they live in the stage's scratch block; the stage
-// scene points these at it, and until then they point at storage of their own).
-struct CharacterStageLink {
-  std::uint32_t* ringCount;
-  std::uint8_t* stageMusic;  // low 4 bits: the stage's track; bit 7/6: player 1/2 in super form
-  std::int32_t* superTicks;  // ticks until the super form drains the next ring
-};
-CharacterStageLink& characterStage();
 
 class Character : public GameObject {
  public:
@@ -95,7 +87,9 @@ class Character : public GameObject {
   void uncurl();
 
   // The view the terrain sensors take of this character.
-  SensorBody sensorBody() { return SensorBody{position, collisionLayer, sensorAngleLeft, sensorAngleRight}; }
+  SensorBody sensorBody() {
+    return SensorBody{world->collision, position, collisionLayer, sensorAngleLeft, sensorAngleRight};
+  }
 
   bool has(std::uint32_t bits) const { return (status & bits) != 0; }
   bool facingLeft() const { return has(CharacterStatus::FACING_LEFT); }
@@ -103,6 +97,9 @@ class Character : public GameObject {
   bool pressed(Buttons b) const { return (buttonsPressed & b) != 0; }
 
   Controller* controller;
+  // The stage the character runs in: its terrain and shared counters. Never null; a character
+  // sees a detached world (no terrain) until its creator sets it.
+  StageWorld* world = &detachedWorld();
   Buttons buttonsHeld = 0;
   Buttons buttonsPressed = 0;
   Angle flipAngle;

@@ -117,7 +117,7 @@ Real Character::feetProbe(Real offsetX) {
   r.distance = SENSOR_RANGE();
   r.flags = CollisionFlags::FLOOR;
   r.angle = sensorAngleRight;
-  const Real d = floorSensor(position, collisionLayer, r, RealVec(offsetX, radius.y));
+  const Real d = floorSensor(world->collision, position, collisionLayer, r, RealVec(offsetX, radius.y));
   sensorAngleRight = r.angle;
   return d;
 }
@@ -159,18 +159,18 @@ void Character::blockByWalls() {
   SensorResult r;
   r.distance = SENSOR_RANGE();
   r.angle = sensorAngleRight;
-  const Real reach = scaled(11.0f).floor();
+  const Real reach = scaled(character::SIDE_REACH).floor();
   const std::uint32_t mode = groundModeOf(direction);
   if (mode == GroundMode::FLOOR) {
     r.flags = CollisionFlags::FLOOR;
-    const Real d = floorSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = floorSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) velocity.y += d;
     return;
   }
   if (mode == GroundMode::CEILING) {
     r.flags = CollisionFlags::CEILING;
-    const Real d = ceilingSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = ceilingSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) velocity.y -= d;
     return;
@@ -179,7 +179,7 @@ void Character::blockByWalls() {
   if ((static_cast<std::uint32_t>(direction.raw()) & 0x38FFFFFFu) == 0) ahead.y += scaled(8.0f);
   if (mode == GroundMode::LEFT_WALL) {
     r.flags = CollisionFlags::LEFT_WALL;
-    const Real d = leftWallSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = leftWallSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) {
       velocity.x -= d;
@@ -189,7 +189,7 @@ void Character::blockByWalls() {
     }
   } else {
     r.flags = CollisionFlags::RIGHT_WALL;
-    const Real d = rightWallSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = rightWallSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) {
       velocity.x += d;

@@ -50,7 +50,7 @@ void Rokko::jumpControl() {
   } else if (moveState == 0 && pressed(JUMP_BUTTONS)) {
     // Without the rings for a transformation this press is where a glide starts; gliding
     // (moveState 1 and the states after it) is not part of this engine yet.
-    if (superForm == 0 && *characterStage().ringCount >= 50) {
+    if (superForm == 0 && *world->counters.ringCount >= 50) {
       transformToSuperForm(character::ANIM_ROKKO_TRANSFORM, character::ROKKO_SUPER_MOTION);
     }
   }

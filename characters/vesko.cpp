@@ -74,7 +74,7 @@ void Vesko::jumpControl() {
   if (velocity.y < -scaled(character::JUMP_RELEASE_SPEED)) {
     // Releasing the button cuts the jump short.
     if (!held(JUMP_BUTTONS)) velocity.y = -scaled(character::JUMP_RELEASE_SPEED);
-  } else if (pressed(JUMP_BUTTONS) && superForm == 0 && *characterStage().ringCount >= 50) {
+  } else if (pressed(JUMP_BUTTONS) && superForm == 0 && *world->counters.ringCount >= 50) {
     transformToSuperForm(character::ANIM_VESKO_TRANSFORM, character::VESKO_SUPER_MOTION);
   }
 }
