@@ -3,6 +3,19 @@
 # no program links another build's folder.
 function(add_showcase name)
   file(GLOB build_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/builds/${name}/*.cpp)
+  # Demo recordings: each demo_N.input script becomes DEMO_RECORDING_N (record bytes) at build time.
+  file(GLOB demo_scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/builds/${name}/demo_*.input)
+  foreach(script IN LISTS demo_scripts)
+    get_filename_component(stem ${script} NAME_WE)
+    string(REGEX REPLACE "^demo_" "" number ${stem})
+    set(generated ${PROJECT_BINARY_DIR}/builds/${name}/${stem}.cpp)
+    add_custom_command(OUTPUT ${generated}
+      COMMAND ${CMAKE_COMMAND} -DSCRIPT=${script} -DOUT=${generated} -DNAME=DEMO_RECORDING_${number}
+              -P ${PROJECT_SOURCE_DIR}/cmake/embed_recording.cmake
+      DEPENDS ${script} ${PROJECT_SOURCE_DIR}/cmake/embed_recording.cmake
+      COMMENT "Demo recording ${name}/${stem}" VERBATIM)
+    list(APPEND build_sources ${generated})
+  endforeach()
   add_library(${name}_build STATIC ${build_sources})
   target_link_libraries(${name}_build PUBLIC engine)
   veskorun_warnings(${name}_build)

@@ -55,7 +55,14 @@ inline void testSegment(const CollisionSegment& s, RealVec origin, Probe& p, Sid
   }
 }
 
+ProbeLog* g_probeLog = nullptr;
+
+void logProbe(RealVec point) {
+  if (g_probeLog->count < ProbeLog::CAPACITY) g_probeLog->points[g_probeLog->count++] = point;
+}
+
 Probe makeProbe(bool vertical, RealVec point, Real& best, Angle& angle) {
+  if (g_probeLog != nullptr) logProbe(point);
   Probe p;
   p.along = vertical ? point.x : point.y;
   p.across = vertical ? point.y : point.x;
@@ -150,6 +157,9 @@ Real singleSensor(const StageCollision& terrain, RealVec probe, int layer, Senso
 RealVec offset(RealVec p, Real dx, Real dy) { return RealVec(p.x + dx, p.y + dy); }
 
 }  // namespace
+
+void setProbeLog(ProbeLog* log) { g_probeLog = log; }
+ProbeLog* probeLog() { return g_probeLog; }
 
 bool scanVertical(const StageCollision& terrain, RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key) {
   return scanOne<true>(terrain, probe, best, angle, flags, key);

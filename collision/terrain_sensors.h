@@ -36,6 +36,16 @@ struct SensorBody {
   Angle& angleRight;
 };
 
+// Probe points of the scans, kept only while a log is installed (the collision view installs one
+// for a tick). Without a log a scan pays one test of a null pointer.
+struct ProbeLog {
+  static constexpr int CAPACITY = 1024;
+  RealVec points[CAPACITY];
+  int count = 0;  // points beyond CAPACITY are dropped
+};
+void setProbeLog(ProbeLog* log);
+ProbeLog* probeLog();
+
 // ---- Scans over the terrain's collision list of a layer key (probes in stage coordinates) ----
 // One probe: best is the in/out distance (in: the range, whose absolute value bounds the search).
 bool scanVertical(const StageCollision& terrain, RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key);

@@ -1,9 +1,36 @@
 #include "shell/command_line.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace vk {
+
+namespace {
+
+// A whole number in [low, high] from the next argument; false (with the error set) otherwise.
+bool readNumber(int argc, const char* const* argv, int& i, std::uint32_t low, std::uint32_t high,
+                std::uint32_t& out, CommandLine& line) {
+  const char* option = argv[i];
+  if (i + 1 >= argc) {
+    line.error = std::string(option) + " needs a number";
+    return false;
+  }
+  const char* value = argv[++i];
+  const char* end = value + std::strlen(value);
+  std::uint32_t number = 0;
+  const auto [ptr, ec] = std::from_chars(value, end, number);
+  if (ec != std::errc() || ptr != end || number < low || number > high) {
+    line.error = std::string(option) + " needs a whole number from " + std::to_string(low) +
+                 " to " + std::to_string(high) + ", not '" + value + "'";
+    return false;
+  }
+  out = number;
+  return true;
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
@@ -26,37 +53,40 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       }
       line.replayFile = argv[++i];
     } else if (std::strcmp(arg, "--ticks") == 0) {
-      if (i + 1 >= argc) {
-        line.error = "--ticks needs a number";
-        return line;
-      }
-      const char* value = argv[++i];
-      const char* end = value + std::strlen(value);
-      std::uint32_t ticks = 0;
-      const auto [ptr, ec] = std::from_chars(value, end, ticks);
-      if (ec != std::errc() || ptr != end || ticks == 0) {
-        line.error = std::string("--ticks needs a positive whole number, not '") + value + "'";
-        return line;
-      }
-      line.ticks = ticks;
+      if (!readNumber(argc, argv, i, 1, UINT32_MAX, line.ticks, line)) return line;
+    } else if (std::strcmp(arg, "--stage") == 0) {
+      std::uint32_t stage = 0;
+      if (!readNumber(argc, argv, i, 0, 255, stage, line)) return line;
+      line.stage = static_cast<int>(stage);
+    } else if (std::strcmp(arg, "--players") == 0) {
+      std::uint32_t players = 0;
+      if (!readNumber(argc, argv, i, 1, 2, players, line)) return line;
+      line.players = static_cast<int>(players);
+    } else if (std::strcmp(arg, "--show-collision") == 0) {
+      line.showCollision = true;
     } else {
       line.error = std::string("unknown option '") + arg + "'";
       return line;
     }
   }
+  if (line.players == 2 && line.stage < 0) line.error = "--players needs --stage";
   if (line.headless && line.settings == SettingsChoice::Ask) line.settings = SettingsChoice::Window;
   return line;
 }
 
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
-         " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--help]"
-         " [--version]\n"
+         " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N]"
+         " [--stage N [--players 2]] [--show-collision] [--help] [--version]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
          "  --fullscreen   skip the settings dialog and play full screen\n"
          "  --replay FILE  player 1 plays back a recording (an Input Record .VKR file)\n"
          "  --ticks N      close normally after N game ticks (60 per second)\n"
+         "  --stage N      start stage N at once, skipping the front end; the program ends when\n"
+         "                 the stage is left (with --replay, player 1 replays from its first tick)\n"
+         "  --players 2    with --stage: player 2 joins\n"
+         "  --show-collision  draw the terrain's collision lines and the sensor probes over the stage\n"
          "  --help         show this text\n"
          "  --version      show the program's version\n";
 }

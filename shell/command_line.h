@@ -1,5 +1,5 @@
-// The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE, --help,
-// --version.
+// The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE,
+// --stage N, --players N, --show-collision, --help, --version.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,9 @@ struct CommandLine {
   SettingsChoice settings = SettingsChoice::Ask;  // --headless alone implies Window
   std::string replayFile;                          // --replay: drives player 1
   std::uint32_t ticks = 0;
+  int stage = -1;            // --stage: start this stage directly (-1: the front end)
+  int players = 1;           // --players: 1 or 2, with --stage
+  bool showCollision = false;  // --show-collision: terrain lines and probe points over the stage
   bool help = false;
   bool version = false;
   std::string error;  // non-empty when the arguments could not be understood

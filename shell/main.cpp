@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
+#include "stages/stage_info.h"
 
 int main(int argc, char** argv) {
   const vk::CommandLine line = vk::parseCommandLine(argc, argv);
@@ -29,6 +30,14 @@ int main(int argc, char** argv) {
   vk::GameOptions options;
   options.tickLimit = line.ticks;
   options.settings = line.settings;
+  options.stage = line.stage;
+  options.twoPlayers = line.players == 2;
+  options.showCollision = line.showCollision;
+  if (line.stage >= vk::BUILD_STAGES.stageCount) {
+    std::fprintf(stderr, "%s: --stage %d: this program has %d stage(s), numbered from 0\n",
+                 vk::BUILD.programName, line.stage, vk::BUILD_STAGES.stageCount);
+    return 2;
+  }
   if (!line.replayFile.empty()) {
     std::string error;
     if (!vk::readRecordingFile(line.replayFile, options.replay, error)) {

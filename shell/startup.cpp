@@ -18,6 +18,8 @@
 #include "shell/frame_timer.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "stages/collision_view.h"
+#include "stages/direct_start.h"
 
 namespace vk {
 
@@ -52,6 +54,8 @@ void showBox(const char* caption, const char* text, platform::BoxIcon icon) {
 
 // Steps 1-5 of the normal shutdown; each tolerates a subsystem that never started.
 void shutdownSubsystems() {
+  setStageLeaveAction(nullptr);
+  enableCollisionView(false);
   SceneManager::stopScenes();
   SoundSystem::shutdownSound();
   savePlayerFiles();
@@ -110,6 +114,10 @@ void startUp(const GameOptions& options) {
   }
 
   if (!SceneManager::startScenes()) throw StartupError{6};
+  enableCollisionView(options.showCollision);
+  if (options.stage >= 0) {
+    enterStageDirectly(SceneManager::instance(), options.stage, options.twoPlayers, &requestClose);
+  }
 }
 
 void resetProcessState(const GameOptions& options) {

@@ -23,6 +23,9 @@ struct GameOptions {
   std::uint32_t tickLimit = 0;  // close normally after this many ticks (0: run until closed)
   SettingsChoice settings = SettingsChoice::Ask;  // Ask shows the Startup Settings dialog
   std::vector<std::uint8_t> replay;  // a validated recording that drives player 1 (empty: none)
+  int stage = -1;                    // start this stage directly; leaving it ends the program
+  bool twoPlayers = false;           // with stage: player 2 joins
+  bool showCollision = false;        // draw the collision view over the stage
 };
 
 // "Veskorun   Version 1.00 Build 5943" for this build.

@@ -496,6 +496,7 @@ TextureId SdlVideo::createTexture(int width, int height) {
     return 0;
   }
   texture.opaqueTexel.assign(static_cast<std::size_t>(width) * height, false);
+  texture.transparentTexel.assign(static_cast<std::size_t>(width) * height, true);
   texture.translucentTexels = static_cast<std::size_t>(width) * height;
   const TextureId id = nextHandle_++;
   textures_[id] = texture;
@@ -510,8 +511,10 @@ bool SdlVideo::updateTexture(TextureId id, int x, int y, int w, int h, const std
   if (w > texture.width - x || h > texture.height - y) return false;
   for (int row = 0; row < h; ++row) {
     for (int column = 0; column < w; ++column) {
-      const bool opaque = texels[static_cast<std::size_t>(row) * pitch + column] >= 0xFF000000u;
+      const std::uint32_t texel = texels[static_cast<std::size_t>(row) * pitch + column];
+      const bool opaque = texel >= 0xFF000000u;
       const std::size_t at = static_cast<std::size_t>(y + row) * texture.width + (x + column);
+      texture.transparentTexel[at] = texel < 0x01000000u;
       if (texture.opaqueTexel[at] == opaque) continue;
       texture.opaqueTexel[at] = opaque;
       if (opaque) {
@@ -521,6 +524,7 @@ bool SdlVideo::updateTexture(TextureId id, int x, int y, int w, int h, const std
       }
     }
   }
+  texture.tilesStale = true;
   glBindTexture(GL_TEXTURE_2D, texture.name);
   // Texels are 0xAARRGGBB words: on a little-endian machine that is BGRA in memory.
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);
@@ -689,6 +693,12 @@ void SdlVideo::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
   if (wave && rectangle && drawWaveRectangle(buffer, texture->second)) return;
   const bool nearest = rectangle && texelForPixel(buffer.head, texture->second.width,
                                                   texture->second.height);
+  if (nearest && !wave && state.blend == BlendMode::Normal) {
+    const bool opaqueColours =
+        std::all_of(std::begin(buffer.head), std::end(buffer.head),
+                    [](const TexturedVertex& v) { return v.color >= 0xFF000000u; });
+    if (drawRectangleByTiles(buffer, texture->second, opaqueColours)) return;
+  }
   bindProgram(wave ? wave_ : textured ? plain_ : colored_, wave, nearest,
               textured ? texture->second.name : 0);
   glBindVertexArray(buffer.vao);
@@ -740,6 +750,93 @@ bool SdlVideo::drawWaveRectangle(const Buffer& buffer, const Texture& texture) {
   drawRows(0, bandFirst, false);
   drawRows(bandFirst, bandEnd, true);
   drawRows(bandEnd, height, false);
+  glDisable(GL_SCISSOR_TEST);
+  return true;
+}
+
+void SdlVideo::classifyTiles(Texture& texture) {
+  const int tilesX = (texture.width + kTile - 1) / kTile;
+  const int tilesY = (texture.height + kTile - 1) / kTile;
+  texture.tiles.assign(static_cast<std::size_t>(tilesX) * tilesY, TileMixed);
+  for (int ty = 0; ty < tilesY; ++ty) {
+    for (int tx = 0; tx < tilesX; ++tx) {
+      bool allOpaque = true;
+      bool allTransparent = true;
+      for (int y = ty * kTile; y < std::min((ty + 1) * kTile, texture.height); ++y) {
+        for (int x = tx * kTile; x < std::min((tx + 1) * kTile, texture.width); ++x) {
+          const std::size_t at = static_cast<std::size_t>(y) * texture.width + x;
+          allOpaque = allOpaque && texture.opaqueTexel[at];
+          allTransparent = allTransparent && texture.transparentTexel[at];
+        }
+      }
+      texture.tiles[static_cast<std::size_t>(ty) * tilesX + tx] =
+          allTransparent ? TileTransparent : allOpaque ? TileOpaque : TileMixed;
+    }
+  }
+  texture.tilesStale = false;
+}
+
+bool SdlVideo::drawRectangleByTiles(const Buffer& buffer, Texture& texture, bool opaqueColours) {
+  if (texture.tilesStale) classifyTiles(texture);
+  const TexturedVertex(&q)[4] = buffer.head;
+  // Texel edges of the shown part (texel for pixel: whole numbers) and the pixel edge of its
+  // corner q[0]; mirroring runs the pixels the other way.
+  const int u0 = static_cast<int>(std::lround(std::min(q[0].u, q[1].u) * texture.width));
+  const int u1 = static_cast<int>(std::lround(std::max(q[0].u, q[1].u) * texture.width));
+  const int v0 = static_cast<int>(std::lround(std::min(q[0].v, q[3].v) * texture.height));
+  const int v1 = static_cast<int>(std::lround(std::max(q[0].v, q[3].v) * texture.height));
+  const int left = static_cast<int>(std::lround(std::min(q[0].x, q[1].x) + 0.5f));
+  const int top = static_cast<int>(std::lround(std::min(q[0].y, q[3].y) + 0.5f));
+  const bool mirrorX = (q[1].x < q[0].x) != (q[1].u < q[0].u);
+  const bool mirrorY = (q[3].y < q[0].y) != (q[3].v < q[0].v);
+  // The pixel column (row) of texel column u (row v), counted from the left (top) edge.
+  const auto columnOf = [&](int u) { return mirrorX ? left + (u1 - u) : left + (u - u0); };
+  const auto rowOf = [&](int v) { return mirrorY ? top + (v1 - v) : top + (v - v0); };
+  const int tilesX = (texture.width + kTile - 1) / kTile;
+  const int width = params_.backBufferWidth;
+  const int height = params_.backBufferHeight;
+
+  glBindVertexArray(buffer.vao);
+  glEnable(GL_SCISSOR_TEST);
+  bindProgram(plain_, false, true, texture.name);
+  bool blending = true;
+  glEnable(GL_BLEND);
+  // Runs of tiles of one class along each tile row, clipped to the shown texels.
+  for (int ty = v0 / kTile; ty * kTile < v1; ++ty) {
+    const int va = std::max(ty * kTile, v0);
+    const int vb = std::min((ty + 1) * kTile, v1);
+    int tx = u0 / kTile;
+    while (tx * kTile < u1) {
+      const std::uint8_t cls = texture.tiles[static_cast<std::size_t>(ty) * tilesX + tx];
+      int end = tx + 1;
+      while (end * kTile < u1 && texture.tiles[static_cast<std::size_t>(ty) * tilesX + end] == cls) {
+        ++end;
+      }
+      const int ua = std::max(tx * kTile, u0);
+      const int ub = std::min(end * kTile, u1);
+      tx = end;
+      if (cls == TileTransparent) continue;
+      const bool blend = !(cls == TileOpaque && opaqueColours);
+      if (blend != blending) {
+        if (blend) {
+          glEnable(GL_BLEND);
+        } else {
+          glDisable(GL_BLEND);
+        }
+        blending = blend;
+      }
+      // Pixel rectangle of texels [ua, ub) x [va, vb), clipped to the back buffer.
+      const int xa = std::min(columnOf(ua), columnOf(ub));
+      const int xb = std::max(columnOf(ua), columnOf(ub));
+      const int ya = std::min(rowOf(va), rowOf(vb));
+      const int yb = std::max(rowOf(va), rowOf(vb));
+      const int cx0 = std::clamp(xa, 0, width), cx1 = std::clamp(xb, 0, width);
+      const int cy0 = std::clamp(ya, 0, height), cy1 = std::clamp(yb, 0, height);
+      if (cx1 <= cx0 || cy1 <= cy0) continue;
+      glScissor(cx0, height - cy1, cx1 - cx0, cy1 - cy0);  // window rows count from the bottom
+      glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
+  }
   glDisable(GL_SCISSOR_TEST);
   return true;
 }

@@ -92,12 +92,19 @@ class SdlVideo final : public Display, public GraphicsPort {
  private:
   // Both draw calls: the state, then glDrawArrays of vertexCount vertices as mode (a GLenum).
   void drawPrimitives(VertexBufferId buffer, unsigned mode, int vertexCount, const DrawState& state);
+  // Texels are classified by alpha in square tiles, so that a rectangle drawn texel for pixel can
+  // leave out its wholly transparent tiles and draw its wholly opaque ones without blending.
+  static constexpr int kTile = 32;
+  enum TileClass : std::uint8_t { TileTransparent, TileOpaque, TileMixed };
   struct Texture {
     unsigned name = 0;
     int width = 0;
     int height = 0;
-    std::vector<bool> opaqueTexel;      // alpha 0xFF, row by row
-    std::size_t translucentTexels = 0;  // texels with alpha below 0xFF
+    std::vector<bool> opaqueTexel;       // alpha 0xFF, row by row
+    std::vector<bool> transparentTexel;  // alpha 0x00, row by row
+    std::size_t translucentTexels = 0;   // texels with alpha below 0xFF
+    std::vector<std::uint8_t> tiles;     // TileClass of each kTile square, row by row
+    bool tilesStale = true;              // texels changed since the tiles were classified
   };
   struct Buffer {
     unsigned vbo = 0;
@@ -133,6 +140,12 @@ class SdlVideo final : public Display, public GraphicsPort {
   // Draws a four-vertex textured rectangle through the wave program; false when it is not such a
   // rectangle and must be drawn whole.
   bool drawWaveRectangle(const Buffer& buffer, const Texture& texture);
+  // A rectangle drawn texel for pixel with normal blending, tile by tile through the scissor: the
+  // same triangles, so every drawn pixel gets what one draw would give it; transparent tiles are
+  // left out (they would leave the pixels as they are) and opaque ones drawn without blending when
+  // the vertex colours are opaque (they would replace the pixels). False when it does not apply.
+  bool drawRectangleByTiles(const Buffer& buffer, Texture& texture, bool opaqueColours);
+  static void classifyTiles(Texture& texture);
 
   SdlSystem& system_;
   SDL_Window* window_ = nullptr;

@@ -1,5 +1,6 @@
 // The OpenGL device takes short cuts that must not change a pixel: a rectangle drawn texel for
-// pixel samples the nearest texel, an opaque rectangle is drawn without blending, a rectangle
+// pixel samples the nearest texel and is drawn tile by tile (wholly transparent tiles left out,
+// wholly opaque ones without blending), an opaque rectangle is drawn without blending, a rectangle
 // drawn through the wave program runs the program only on the rows it can move, and a window of
 // the back buffer's size is drawn into directly
 // instead of through the off-screen target. Each is compared with the long way round: the same two
@@ -137,6 +138,68 @@ TEST_F(DrawPathsTest, TexelForPixelRectanglesDrawAsLinearFilteringDoes) {
     EXPECT_EQ(differing(fan, list), 0);
     EXPECT_NE(fan[static_cast<std::size_t>(H / 2) * W + W / 2], 0u);
   }
+}
+
+// Alpha in regions that fall on tile boundaries and across them: a transparent band of columns, an
+// opaque band, random alpha, a transparent area with one barely visible texel, a transparent band
+// of rows.
+std::vector<std::uint32_t> regionTexels(int w, int h) {
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> texels(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t alpha = 0;
+      if (x >= 40 && x < 100) alpha = 0xFF;
+      if (x >= 100 && x < 140) alpha = random() & 0xFF;
+      if (x == 170 && y == 70) alpha = 0x01;
+      if (y >= 64 && y < 96) alpha = 0;
+      texels[static_cast<std::size_t>(y) * w + x] = (alpha << 24) | (random() & 0xFFFFFFu);
+    }
+  }
+  return texels;
+}
+
+TEST_F(DrawPathsTest, TransparentAndOpaqueTilesDrawAsTheWholeRectangleDoes) {
+  constexpr int kW = 200, kH = 128;
+  const std::vector<std::uint32_t> texels = regionTexels(kW, kH);
+  const platform::TextureId texture = port().createTexture(kW, kH);
+  ASSERT_NE(texture, 0u);
+  ASSERT_TRUE(port().updateTexture(texture, 0, 0, kW, kH, texels.data(), kW));
+  textures_.push_back(texture);
+  struct Case {
+    Placement p;
+    std::uint32_t colour;
+  };
+  const Case cases[] = {
+      {{"whole texture", 40.0f, 30.0f, 200.0f, 128.0f, kW, kH, 1.0f, 1.0f, false}, 0xFFFFFFFFu},
+      {{"part of the texture", 301.0f, 177.0f, 100.0f, 64.0f, kW, kH, 0.5f, 0.5f, false},
+       0xFFFFFFFFu},
+      {{"mirrored in x", 500.0f, 600.0f, -200.0f, 128.0f, kW, kH, 1.0f, 1.0f, false},
+       0xFFC08040u},
+      {{"mirrored in both", 900.0f, 700.0f, -200.0f, -128.0f, kW, kH, 1.0f, 1.0f, false},
+       0xFFFFFFFFu},
+      {{"off the left and bottom edges", -70.0f, 880.0f, 200.0f, 128.0f, kW, kH, 1.0f, 1.0f,
+        false},
+       0xFFFFFFFFu},
+      {{"translucent colour: opaque tiles blend", 40.0f, 30.0f, 200.0f, 128.0f, kW, kH, 1.0f,
+        1.0f, false},
+       0x80FFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p.name);
+    TexturedVertex q[4];
+    corners(c.p, q);
+    for (TexturedVertex& v : q) v.color = c.colour;
+    const std::vector<std::uint32_t> tiles = draw(q, texture, false, false);
+    const std::vector<std::uint32_t> whole = draw(q, texture, false, true);
+    EXPECT_EQ(differing(tiles, whole), 0);
+  }
+  // The first case's opaque band shows its texels (the short cut did draw it).
+  TexturedVertex q[4];
+  corners(cases[0].p, q);
+  const std::vector<std::uint32_t> frame = draw(q, texture, false, false);
+  EXPECT_EQ(frame[static_cast<std::size_t>(30 + 10) * W + 40 + 50], texels[10 * kW + 50]);
+  EXPECT_EQ(frame[static_cast<std::size_t>(30 + 10) * W + 40 + 10], 0xFF102030u);
 }
 
 TEST_F(DrawPathsTest, WaveRectanglesDrawAsTheWholeProgramDoes) {

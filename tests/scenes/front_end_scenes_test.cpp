@@ -12,7 +12,7 @@
 #include "scenes/scene_text.h"
 #include "scenes/staff_roll_scene.h"
 #include "scenes/stage_menu_scene.h"
-#include "scenes/stage_slots.h"
+#include "stages/stage_scene.h"
 #include "scenes/title_objects.h"
 #include "scenes/title_scene.h"
 
@@ -107,7 +107,7 @@ TEST_F(FrontEndTest, TitleLasts927TicksThenTheDemoStageWhoseFailureShowsTheFallb
   EXPECT_EQ(manager().current, &DemoStageScene);
   EXPECT_EQ(DrawSystem::findResource(RESOURCE_GRAPHICS_ARCHIVE, TITLE_ARCHIVE_ID), nullptr);
   EXPECT_EQ(DrawSystem::findResource(RESOURCE_GRAPHICS_ARCHIVE, PSELECT_ARCHIVE_ID), nullptr);
-  // No stage can be set up in this engine yet: the stage fails as a stage that cannot load.
+  // Without stage archives in the working directory the demo's set-up fails.
   tick();
   EXPECT_EQ(manager().current, &FallbackScene);
 }

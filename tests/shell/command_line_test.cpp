@@ -32,10 +32,28 @@ TEST(CommandLine, SettingsChoiceAndReplay) {
   EXPECT_EQ(line.replayFile, "run.VKR");
 }
 
+TEST(CommandLine, DirectStartPlayersAndCollisionView) {
+  const CommandLine none = parse({});
+  EXPECT_EQ(none.stage, -1);
+  EXPECT_EQ(none.players, 1);
+  EXPECT_FALSE(none.showCollision);
+  const CommandLine line =
+      parse({"--stage", "2", "--players", "2", "--show-collision", "--replay", "run.VKR"});
+  EXPECT_TRUE(line.error.empty()) << line.error;
+  EXPECT_EQ(line.stage, 2);
+  EXPECT_EQ(line.players, 2);
+  EXPECT_TRUE(line.showCollision);
+  EXPECT_EQ(line.replayFile, "run.VKR");
+  EXPECT_EQ(parse({"--stage", "0"}).stage, 0);
+  EXPECT_TRUE(parse({"--show-collision"}).error.empty());
+}
+
 TEST(CommandLine, RejectsBadInput) {
   for (auto args : {std::vector<const char*>{"--ticks"}, {"--ticks", "0"}, {"--ticks", "12x"},
                     {"--ticks", "-5"}, {"--ticks", "99999999999"}, {"--fast"}, {"--replay"},
-                    {"--replay", ""}}) {
+                    {"--replay", ""}, {"--stage"}, {"--stage", "-1"}, {"--stage", "256"},
+                    {"--stage", "one"}, {"--stage", "1", "--players", "3"},
+                    {"--stage", "1", "--players", "0"}, {"--players", "2"}}) {
     EXPECT_FALSE(parse(args).error.empty()) << args.back();
   }
 }

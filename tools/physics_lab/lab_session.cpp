@@ -89,8 +89,9 @@ std::string LabSession::traceHeader() {
   return "tick x y vx vy gs angle mode status anim frame layer clayer";
 }
 
-std::string LabSession::traceLine() const {
-  const Character& c = *characters_.front();
+std::string LabSession::traceLine() const { return traceLineOf(tick_, *characters_.front()); }
+
+std::string LabSession::traceLineOf(int tick, const Character& c) {
   char mode = 'A';
   if (!c.has(CharacterStatus::AIRBORNE)) {
     static const char modes[4] = {'F', 'L', 'C', 'R'};
@@ -101,7 +102,7 @@ std::string LabSession::traceLine() const {
   std::snprintf(line, sizeof(line),
                 "%d %.9g %.9g %.9g %.9g %.9g %08" PRIX32 " %c %04" PRIX32 " %d %d %d %d"
                 " | %08" PRIX32 " %08" PRIX32 " %08" PRIX32 " %08" PRIX32 " %08" PRIX32,
-                tick_, c.position.x.value(), c.position.y.value(), c.velocity.x.value(),
+                tick, c.position.x.value(), c.position.y.value(), c.velocity.x.value(),
                 c.velocity.y.value(), c.groundSpeed.value(),
                 static_cast<std::uint32_t>(c.groundAngle.raw()), mode, c.status, c.animation,
                 c.frame, c.layer, c.collisionLayer, floatBits(c.position.x),

@@ -47,6 +47,8 @@ class LabSession {
   StageWorld& world() { return world_; }
   // "tick x y vx vy gs angle mode status anim frame layer": floats exact to the bit.
   std::string traceLine() const;
+  // The same fields for any character at a given tick.
+  static std::string traceLineOf(int tick, const Character& c);
   static std::string traceHeader();
   // Events of the ticks run so far, "tick name [value]".
   const std::vector<std::string>& events() const { return events_; }

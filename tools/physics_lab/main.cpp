@@ -1,10 +1,18 @@
-// physics_lab: runs one character over a terrain file headless and prints a per-tick trace.
+// physics_lab: runs one character over a terrain file headless and prints a per-tick trace; or,
+// as the stage lab, runs a real stage of this build with all its objects.
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
 //               [--start X Y] [--events] [--events-only]
+//   physics_lab --stage N [--build NAME] [--archive FILE.kpa] [--data DIR] [--flags F]
+//               (--record FILE.VKR | --script FILE) [--player2 FILE] [--ticks N]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
+//   physics_lab --write-synthetic-stages DIR    writes synthetic archives of this build's stages
+//                                               (flat floors, plain pictures) into DIR/data/kpa
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
-// events ("land", "leave", "steep", "skid", ...) after it.
+// events ("land", "leave", "steep", "skid", ...) after it. The stage lab prints, per tick, a line
+// per character and per object (StageLabSession::traceLines). Each build has its own lab
+// (physics_lab for showcase2x, physics_lab_1x, _3x, _4x): SCALE and the stage table are the
+// build's.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +21,14 @@
 #include <vector>
 #include <string>
 
+#include <filesystem>
+
+#include "core/build_info.h"
 #include "lab_input.h"
 #include "lab_session.h"
+#include "lab_stage_archives.h"
 #include "lab_terrain.h"
+#include "stage_lab.h"
 
 namespace {
 
@@ -23,8 +36,85 @@ int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
                "                   [--rokko] [--start X Y] [--events] [--events-only]\n"
-               "       physics_lab --write-record SCRIPT OUT.VKR\n");
+               "       physics_lab --stage N [--build NAME] [--archive FILE.kpa] [--data DIR]\n"
+               "                   [--flags F] (--record FILE.VKR | --script FILE)\n"
+               "                   [--player2 FILE] [--ticks N]\n"
+               "       physics_lab --write-record SCRIPT OUT.VKR\n"
+               "       physics_lab --write-synthetic-stages DIR\n");
   return 2;
+}
+
+vk::lab::InputTrack loadTrack(const std::string& path) {
+  const bool recording = path.size() > 4 && (path.ends_with(".VKR") || path.ends_with(".vkr"));
+  return recording ? vk::lab::loadRecording(path) : vk::lab::loadInputScript(path);
+}
+
+// The stage lab: argv[1] is "--stage".
+int runStageLab(int argc, char** argv) {
+  using namespace vk;
+  using namespace vk::lab;
+  StageLabOptions options;
+  std::string player1Path;
+  std::string player2Path;
+  std::string dataDir;
+  long ticks = -1;
+  bool haveStage = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (v == nullptr) return usage();
+    ++i;
+    char* end = nullptr;
+    if (arg == "--stage") {
+      const long n = std::strtol(v, &end, 10);
+      if (*end != '\0' || n < 0 || n > 255) return usage();
+      options.stageIndex = static_cast<int>(n);
+      haveStage = true;
+    } else if (arg == "--build") {
+      if (std::string(v) != BUILD.programName) {
+        std::fprintf(stderr, "physics_lab: this lab is built for %s; %s has its own lab\n",
+                     BUILD.programName, v);
+        return 2;
+      }
+    } else if (arg == "--archive") {
+      options.archiveFile = std::filesystem::absolute(v).string();
+    } else if (arg == "--data") {
+      dataDir = v;
+    } else if (arg == "--flags") {
+      const long f = std::strtol(v, &end, 0);
+      if (*end != '\0' || f < 0 || f > 255) return usage();
+      options.sceneFlags = static_cast<std::uint8_t>(f);
+    } else if (arg == "--record" || arg == "--script") {
+      player1Path = v;
+    } else if (arg == "--player2") {
+      player2Path = v;
+      options.sceneFlags |= 0x80;
+    } else if (arg == "--ticks") {
+      ticks = std::strtol(v, &end, 10);
+      if (*end != '\0' || ticks < 0 || ticks > 10000000) return usage();
+    } else {
+      return usage();
+    }
+  }
+  if (!haveStage || player1Path.empty()) return usage();
+  try {
+    const InputTrack input1 = loadTrack(player1Path);
+    const InputTrack input2 = player2Path.empty() ? InputTrack{} : loadTrack(player2Path);
+    if (!dataDir.empty()) std::filesystem::current_path(dataDir);
+    if (ticks < 0) ticks = static_cast<long>(input1.masks.size());
+    StageLabSession session(options);
+    std::printf("%s: stage %d\n", BUILD.programName, options.stageIndex);
+    for (const auto& line : session.traceLines()) std::printf("%s\n", line.c_str());
+    for (long t = 0; t < ticks; ++t) {
+      const auto at = static_cast<std::size_t>(t);
+      session.tick(input1.at(at), input2.at(at));
+      for (const auto& line : session.traceLines()) std::printf("%s\n", line.c_str());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "physics_lab: %s\n", e.what());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -33,6 +123,19 @@ int main(int argc, char** argv) {
   using namespace vk;
   using namespace vk::lab;
   if (argc < 2) return usage();
+  if (std::strcmp(argv[1], "--stage") == 0) return runStageLab(argc, argv);
+  if (std::strcmp(argv[1], "--write-synthetic-stages") == 0) {
+    if (argc != 3) return usage();
+    try {
+      std::filesystem::create_directories(argv[2]);
+      std::filesystem::current_path(argv[2]);
+      writeStageArchives();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "physics_lab: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (std::strcmp(argv[1], "--write-record") == 0) {
     if (argc != 4) return usage();
     try {

@@ -1,0 +1,194 @@
+// Stage costs against the 16.7 ms tick (of_tick).
+// The stage tick: showcase2x's stage 1 set up by the stage set-up (synthetic archives written into
+// a scratch folder; object kinds without a class in this engine are the lab's stand-ins) with two
+// characters running, one tick (clock, update pass) per iteration; the goal is below 1%.
+// The stage frame: what a stage draws each frame, at 1280x960 through the real OpenGL path (SDL's
+// off-screen driver, Mesa llvmpipe here): the background through the wave effect, full-screen
+// back and front pictures shaped like a stage's (sky transparent, ground opaque, a foreground with
+// soft edges), eight objects, two characters and the score display; the goal is below 50%.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "assets/archive_parser.h"
+#include "assets/bitmap_font.h"
+#include "assets/font_faces.h"
+#include "assets/graphics_archive.h"
+#include "lab_stage_archives.h"
+#include "offscreen_device.h"
+#include "render/draw_command.h"
+#include "render/wave_effect.h"
+#include "scenes/scene_manager.h"
+#include "scenes/scene_text.h"
+#include "stage_lab.h"
+#include "tools/draw_check/check_scene.h"
+
+namespace {
+
+using namespace vk;
+
+// A scratch folder holding data/kpa for the run; entered while it lives.
+class ScratchStage {
+ public:
+  ScratchStage() {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("veskorun-stage-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "data/kpa");
+    std::filesystem::copy_file(std::filesystem::path(VESKORUN_BUILD_DIR) / "data/kpa/vkx_font.kpa",
+                               folder_ / "data/kpa/vkx_font.kpa");
+    std::filesystem::current_path(folder_);
+    lab::writeStageArchives();
+  }
+  ~ScratchStage() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
+
+void BM_StageTickShowcase2xStage1TwoPlayers(benchmark::State& state) {
+  ScratchStage folder;
+  const lab::StandInCreators standIns;
+  lab::StageLabOptions options;
+  options.stageIndex = 1;
+  options.sceneFlags = 0x81;  // two players: Rokko and Vesko
+  std::unique_ptr<lab::StageLabSession> session;
+  try {
+    session = std::make_unique<lab::StageLabSession>(options);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  // Both run to and fro along the floor, jumping now and then; the stage restarts its pattern
+  // every 256 ticks so the run never settles against a wall.
+  int t = 0;
+  for (auto _ : state) {
+    const bool right = (t & 0x80) == 0;
+    const Buttons run = right ? button::RIGHT : button::LEFT;
+    const Buttons jump = (t & 0x3F) < 6 ? button::C : 0;
+    session->tick(run | jump, (right ? button::LEFT : button::RIGHT) | jump);
+    ++t;
+  }
+  bench::reportBudget(state);
+}
+BENCHMARK(BM_StageTickShowcase2xStage1TwoPlayers)->Unit(benchmark::kMicrosecond);
+
+// ---- The stage frame ----
+
+constexpr std::uint32_t kW = 1280;
+constexpr std::uint32_t kH = 960;
+
+// A 1280x960 picture whose pixel at (x, y) is given by alphaAt; opaque colour varies by row.
+template <class AlphaAt>
+tools::WriterFrame picture(AlphaAt alphaAt) {
+  tools::WriterFrame f = lab::solidFrame(kW, kH);
+  for (std::uint32_t y = 0; y < kH; ++y) {
+    for (std::uint32_t x = 0; x < kW; ++x) {
+      std::uint8_t* p = &f.pixels[(static_cast<std::size_t>(y) * kW + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[2] = static_cast<std::uint8_t>(x ^ y);
+      p[3] = alphaAt(x, y);
+    }
+  }
+  return f;
+}
+
+GraphicsArchive* registerArchive(const tools::WriterArchive& a) {
+  const std::vector<std::uint8_t> bytes = tools::writeArchive(a);
+  auto* archive = new GraphicsArchive(parseArchive(bytes));
+  DrawSystem::registerResource(archive);
+  return archive;
+}
+
+// The stage pictures: the back one has a transparent sky over opaque ground and hills; the front
+// one is transparent but for two opaque pillars and a grass strip with soft (half-transparent)
+// edges.
+void registerStagePictures() {
+  tools::WriterArchive stage;
+  stage.identifier = 0x0126EED9;
+  stage.frames.push_back(picture([](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
+    const std::uint32_t hill = 560 - (x % 320 < 160 ? x % 160 : 160 - x % 160);
+    return y >= hill ? 255 : 0;
+  }));
+  stage.frames.push_back(picture([](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
+    if ((x >= 200 && x < 264) || (x >= 1000 && x < 1064)) return y >= 300 ? 255 : 0;
+    if (y >= 760 && y < 776) return 128;
+    return y >= 776 && y < 800 ? 255 : 0;
+  }));
+  registerArchive(stage);
+  tools::WriterArchive sprites;
+  sprites.identifier = 0x5A17E;
+  sprites.frames.push_back(lab::solidFrame(64, 80, 0xFFC04040u));   // a character
+  sprites.frames.push_back(lab::solidFrame(128, 64, 0xFF40C040u));  // an object
+  registerArchive(sprites);
+}
+
+void queueArchiveFrame(std::int32_t id, int frame, Vec2 at, int layer, int effectPass = -1) {
+  DrawCommand c;
+  c.resource = DrawSystem::findResource(RESOURCE_GRAPHICS_ARCHIVE, id);
+  c.position = at;
+  c.frame = static_cast<std::uint16_t>(frame);
+  c.effectPass = effectPass;
+  DrawSystem::queue(c, layer);
+}
+
+void queueStageFrame(DeviceResource* font) {
+  DrawSystem::clearQueue();
+  queueArchiveFrame(0x0126EED9, 0, Vec2{640.0f, 480.0f}, 6);
+  queueArchiveFrame(0x0126EED9, 1, Vec2{640.0f, 480.0f}, 2);
+  queueArchiveFrame(BACKGROUNDS_ARCHIVE_ID, 0, Vec2{0.0f, 0.0f}, 7, 0);
+  for (int i = 0; i < 8; ++i) {
+    queueArchiveFrame(0x5A17E, 1, Vec2{100.0f + 140.0f * i, 300.0f + 40.0f * (i % 3)}, 5);
+  }
+  queueArchiveFrame(0x5A17E, 0, Vec2{400.0f, 700.0f}, 3);
+  queueArchiveFrame(0x5A17E, 0, Vec2{520.0f, 700.0f}, 3);
+  static const char16_t kValues[] = u"\t   120\n\t0'42\"17\n\t  5\n";
+  queueText(font, Vec2{48.0f, 36.0f}, u"SCORE", 0, 0xFFEEEE00u, TINT_GLOBAL, 1);
+  queueText(font, Vec2{48.0f, 100.0f}, u"TIME", 0, 0xFFEEEE00u, TINT_GLOBAL, 1);
+  queueText(font, Vec2{48.0f, 164.0f}, u"RINGS", 0, 0xFFEEEE00u, TINT_GLOBAL, 1);
+  queueText(font, Vec2{48.0f, 36.0f}, kValues, 0, 0xFFEEEEEEu, TINT_GLOBAL, 1);
+}
+
+void BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud(benchmark::State& state) {
+  if (!bench::OffscreenDevice::ready()) {
+    state.SkipWithError("no OpenGL device through the off-screen driver");
+    return;
+  }
+  const std::string kpa = std::string(VESKORUN_BUILD_DIR) + "/data/kpa/";
+  try {
+    DrawSystem::registerResource(new GraphicsArchive(kpa + "vkx_backgrounds.kpa"));
+    const auto& faces = programFontFaces();
+    DrawSystem::registerResource(
+        new BitmapFont(kpa + "vkx_font.kpa", faces.data(), static_cast<int>(faces.size())));
+    registerStagePictures();
+  } catch (...) {
+    state.SkipWithError("the built backgrounds or font archive is missing");
+    return;
+  }
+  queueStageFrame(DrawSystem::findResource(RESOURCE_BITMAP_FONT, FONT_ID));
+  float wave = 0.0f;
+  for (auto _ : state) {
+    WaveEffect::setParameter("wave", wave);
+    wave -= 1.0f;
+    draw_check::drawQueued();
+    bench::finishFrame();
+  }
+  bench::reportBudget(state);
+  DrawSystem::clearQueue();
+  DrawSystem::releaseAllButOverlay();
+}
+BENCHMARK(BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

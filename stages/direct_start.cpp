@@ -1,0 +1,26 @@
+// Direct start: the scene slots and scratch fields the stage menu and title would have left.
+#include "stages/direct_start.h"
+
+#include "scenes/licence_scene.h"
+
+namespace vk {
+
+void enterStageDirectly(SceneManager& m, int stageIndex, bool twoPlayers,
+                        StageLeaveAction onLeave) {
+  try {
+    loadProgramFont();
+  } catch (...) {
+    // The score display cannot be created without it: the set-up fails and says so.
+  }
+  SceneScratch& s = *m.scratch;
+  s.stageIndex = static_cast<std::uint8_t>(stageIndex);
+  s.sceneFlags = twoPlayers ? TWO_PLAYERS : 0;
+  m.current = &StageScene;
+  m.currentDraw = &drawBlack;
+  m.next = m.back = nullptr;
+  m.nextDraw = m.backDraw = nullptr;
+  m.phase = 0;
+  setStageLeaveAction(onLeave);
+}
+
+}  // namespace vk
