@@ -37,6 +37,14 @@ PlainArchive oneImageArchive(std::initializer_list<std::uint8_t> stream, std::ui
   return a;
 }
 
+// A header, no sequences and a frame count followed by the given number of zero bytes.
+std::vector<std::uint8_t> frameCountClaim(bool singlePosition, std::uint32_t frames,
+                                          std::size_t bytes) {
+  PlainArchive a = PlainArchive::header(1, singlePosition).u32(0).u32(frames);
+  a.bytes.resize(a.bytes.size() + bytes, 0);
+  return a.sealed();
+}
+
 TEST(GraphicsArchive, StreamEndingAtOnceLeavesImageZero) {
   // Descriptor 0x0002 (bits 0, then 1), lo 0x00, hi 0xF0 (count bits 0), c = 0: the end mark.
   const std::uint8_t stream[] = {0x02, 0x00, 0x00, 0xF0, 0x00};
@@ -123,7 +131,19 @@ TEST(GraphicsArchive, HeaderFailuresTable) {
       {"frame count beyond the file", PlainArchive::header(1, false).u32(0).u32(2).u8(0).sealed(),
        kpa::COUNT_TOO_LARGE},
       {"frame record cut in the origin",
-       PlainArchive::header(1, false).u32(0).u32(1).u8(0).f32(1).sealed(), kpa::TRUNCATED},
+       PlainArchive::header(1, false).u32(0).u32(2).u8(0).f32(1).f32(2).u32(2).f32(0).f32(0).u8(0)
+           .f32(5).f32(6).u8(0).u8(0).f32(1).sealed(),
+       kpa::TRUNCATED},
+      // Each frame costs about 130 bytes in memory: a count that only the single bytes after it
+      // could hold is refused before the frames are allocated, since a frame record has 13.
+      {"frame count above the smallest records", frameCountClaim(false, 400, 400),
+       kpa::COUNT_TOO_LARGE},
+      {"frame count beyond a single-position archive",
+       frameCountClaim(true, 400, 17 + 398), kpa::COUNT_TOO_LARGE},
+      {"frame count above the limit", frameCountClaim(true, 65537, 17 + 65536),
+       kpa::COUNT_TOO_LARGE},
+      {"sequences leaving no room for the frame count",
+       PlainArchive::header(1, false).u32(2).u32(0).u32(0).sealed(), kpa::COUNT_TOO_LARGE},
       {"collision count beyond the file",
        PlainArchive::header(1, false).u32(0).u32(1).u8(0).f32(1).f32(2).u32(2).f32(0).f32(0).u8(0)
            .sealed(),
@@ -144,6 +164,13 @@ TEST(GraphicsArchive, HeaderFailuresTable) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(loadFailure(c.file), c.code);
   }
+}
+
+TEST(GraphicsArchive, FrameCountsAtTheirBoundsLoad) {
+  // Exactly the smallest records the claimed frames need, and the frame limit itself.
+  EXPECT_EQ(loadFailure(frameCountClaim(false, 400, 400 * 13)), 1000);
+  EXPECT_EQ(loadFailure(frameCountClaim(true, 400, 17 + 399)), 1000);
+  EXPECT_EQ(loadFailure(frameCountClaim(true, 65536, 17 + 65535)), 1000);
 }
 
 TEST(GraphicsArchive, TotalPixelBytesAreLimited) {
