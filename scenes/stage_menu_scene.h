@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "assets/font_classes.h"
-
 #include "scenes/scene_manager.h"
 
 namespace vk {
