@@ -252,8 +252,8 @@ WriterArchive pindrake(const Palette& p) {
   for (int f = 0; f < 3; ++f) {  // frames 0..2
     a.frames.push_back(drawFrame(192, 112, -96, -88, 96, 88, [&, f](cairo_t* cr) {
       cairo_save(cr);
-      cairo_scale(cr, 1, 0.35);
-      cairo_arc(cr, 0, 40 / 0.35, 90, 0, 2 * PI);
+      cairo_scale(cr, 1, 0.12);
+      cairo_arc(cr, 0, 12 / 0.12, 90, 0, 2 * PI);
       cairo_restore(cr);
       color(cr, p["deepteal"]);
       cairo_fill(cr);
