@@ -237,6 +237,27 @@ TEST(StageRuns, EveryBridgeEndIsReachableOnTheGroundAtTheLogsHeight) {
   }
 }
 
+// The still platform of the test stage is one jump from player 1's start: a jump to the right
+// comes down over the platform's top (x 272 .. 400 at y 432) from above.
+TEST(StageRuns, TestStagePlatformIsOneJumpFromTheStart) {
+  const auto rows = runLab("vkx_tovra_u", "10 RIGHT\n40 RIGHT+A\n", 50);
+  bool over = false;
+  for (const Row& r : rows) {
+    const float feet = r.y + 15.0f * 2;  // curled into a ball in the air
+    over = over || (!r.grounded() && r.vy > 0 && r.x >= 272 && r.x < 400 && feet < 432);
+  }
+  EXPECT_TRUE(over);
+}
+
+// The open slope of the 4X build can be run up from player 1's start to the right edge.
+TEST(StageRuns, BigSlopeIsRunUpToTheRightEdge) {
+  const auto rows = runLab("vkx_bigslope", "300 RIGHT\n", 200);
+  ASSERT_FALSE(rows.empty());
+  const std::size_t top = find(rows, 0, [](const Row& r) { return r.x >= 1200 && r.y < 600; });
+  ASSERT_LT(top, rows.size()) << describe(rows.back());
+  for (std::size_t i = 0; i <= top; ++i) EXPECT_TRUE(rows[i].grounded()) << describe(rows[i]);
+}
+
 // ---- The built archives ----
 
 vk::ArchiveContents builtArchive(const std::string& name) {

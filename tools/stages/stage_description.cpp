@@ -272,7 +272,7 @@ class Parser {
     if (!pending_.empty()) fail(source_, line_, "'at' after the chain has begun");
     const int x = integer("x");
     const int y = integer("y");
-    addPoint(x, y, optionalFlags());
+    addPoint(x, y, chainFlags_);
   }
 
   void requireStart() {

@@ -34,7 +34,7 @@ enum class Fill { Inside, Below, Above, Band, None };
 
 struct StageChain {
   int line = 0;                 // where the chain starts in the description
-  bool layers[2] = {true, false};  // collision layers 0 and 1 that hold it
+  bool layers[2] = {true, false};  // whether collision layers 0 and 1 hold it
   Picture picture = Picture::Back;
   Fill fill = Fill::Below;
   int band = 24;                // thickness of Fill::Band, pixels
@@ -54,7 +54,6 @@ struct StageDescription {
   std::string name;           // archive file name without ".kpa"
   std::uint32_t identifier = 0;
   int scale = 2;              // the build's SCALE: collision and positions are in its pixels
-  std::string sky = "none";   // "none" keeps the back picture transparent where nothing is drawn
   std::vector<StageChain> chains;
   std::vector<StagePlacement> starts;   // player 1, player 2 (character centres)
   std::vector<StagePlacement> objects;  // in creation order
