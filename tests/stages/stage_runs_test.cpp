@@ -97,19 +97,34 @@ std::string describe(const Row& r) {
   return s.str();
 }
 
-TEST(StageRuns, TunnelRollsTheRunnerToTheLoopWhichCarriesItOutToTheLauncher) {
-  const auto rows = runLab("vkx_sloop", std::string(DASH) + "300 -\n", 220, "--rokko");
-  ASSERT_FALSE(rows.empty());
-  // Crossing the upper trigger's line (x 96, y 160..287) and the lower one (x 512, y 672..799)
-  // rolling, and rolling all the way between them.
-  const std::size_t upper = find(rows, 0, [](const Row& r) { return r.x >= 96; });
-  const std::size_t lower = find(rows, upper, [](const Row& r) { return r.x >= 512; });
-  ASSERT_LT(lower, rows.size());
-  EXPECT_TRUE(rows[upper].rolling() && rows[upper].y >= 160 && rows[upper].y < 288) << describe(rows[upper]);
-  EXPECT_TRUE(rows[lower].rolling() && rows[lower].y >= 672 && rows[lower].y < 800) << describe(rows[lower]);
+// A tube between two roll triggers (vertical lines at upperX and lowerX, each 64 x SCALE long
+// around its y): the runner crosses both lines within their length, rolling, and rolls on the
+// ground all the way between them. Returns the row at the lower line.
+std::size_t expectRollsThroughTube(const std::vector<Row>& rows, float upperX, float upperY,
+                                   float lowerX, float lowerY, int scale) {
+  const float half = 32.0f * scale;
+  const std::size_t upper = find(rows, 0, [&](const Row& r) { return r.x >= upperX; });
+  const std::size_t lower = find(rows, upper, [&](const Row& r) { return r.x >= lowerX; });
+  if (lower >= rows.size()) {
+    ADD_FAILURE() << "did not reach the tube's lower end";
+    return rows.size();
+  }
+  const Row& u = rows[upper];
+  const Row& l = rows[lower];
+  EXPECT_TRUE(u.rolling() && u.y >= upperY - half && u.y < upperY + half) << describe(u);
+  EXPECT_TRUE(l.rolling() && l.y >= lowerY - half && l.y < lowerY + half) << describe(l);
   for (std::size_t i = upper; i < lower; ++i) {
     EXPECT_TRUE(rows[i].rolling() && rows[i].grounded()) << describe(rows[i]);
   }
+  return lower;
+}
+
+TEST(StageRuns, TunnelRollsTheRunnerToTheLoopWhichCarriesItOutToTheLauncher) {
+  const auto rows = runLab("vkx_sloop", std::string(DASH) + "300 -\n", 220, "--rokko");
+  ASSERT_FALSE(rows.empty());
+  // Through the tube between the roll triggers at (96, 224) and (512, 736).
+  const std::size_t lower = expectRollsThroughTube(rows, 96, 224, 512, 736, 2);
+  ASSERT_LT(lower, rows.size());
   // Round the loop: up its right side, along its ceiling, handed to layer 1, down the left side,
   // and out to the right where the switcher at x 1040 hands the runner back to layer 0.
   const std::size_t up = find(rows, lower, [](const Row& r) { return r.mode == 'R'; });
@@ -124,6 +139,17 @@ TEST(StageRuns, TunnelRollsTheRunnerToTheLoopWhichCarriesItOutToTheLauncher) {
   ASSERT_LT(launch, rows.size());
   const Row& r = rows[launch];
   EXPECT_TRUE(r.grounded() && r.vx >= 8.0f && r.y - 744 >= -28 && r.y - 744 <= 64) << describe(r);
+}
+
+TEST(StageRuns, StunnelTubeRollsTheRunnerBetweenItsTriggers) {
+  // Through the tube between the roll triggers at (256, 240) and (512, 496), on to the middle
+  // level.
+  const auto rows = runLab("vkx_stunnel", std::string(DASH) + "200 -\n", 100);
+  const std::size_t lower = expectRollsThroughTube(rows, 256, 240, 512, 496, 1);
+  ASSERT_LT(lower, rows.size());
+  const std::size_t level = find(rows, lower, [](const Row& r) { return r.x >= 600; });
+  ASSERT_LT(level, rows.size());
+  EXPECT_TRUE(rows[level].grounded() && rows[level].y < 511) << describe(rows[level]);
 }
 
 TEST(StageRuns, NestedLoopsCarryTheRunnerRoundBothThroughTheirSwitchers) {
