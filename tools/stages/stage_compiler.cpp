@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/kpa/archive_writer.h"
+#include "tools/object_art/object_artwork.h"
 #include "tools/stages/palette.h"
 #include "tools/stages/stage_description.h"
 #include "tools/stages/stage_painter.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     StagePictures pictures;
     paintStage(stage, palette, pictures);
     writeArchiveFile(stageArchive(stage, pictures), argv[3]);
-    if (!preview.empty()) writePreview(stage, pictures, preview);
+    if (!preview.empty()) writePreview(stage, pictures, drawObjectArchives(palette), preview);
     if (!terrain.empty()) {
       std::ofstream out(terrain);
       out << labTerrainText(stage);

@@ -188,6 +188,122 @@ void label(cairo_t* cr, double x, double y, const std::string& text) {
   cairo_fill(cr);
 }
 
+const WriterArchive* archiveNamed(const std::vector<NamedArchive>& objects, const char* name) {
+  for (const NamedArchive& a : objects) {
+    if (a.name == name) return &a.archive;
+  }
+  return nullptr;
+}
+
+// Draws a sprite frame (straight-alpha B, G, R, A at four times the base size) with its drawing
+// point at (x, y), scaled to the build.
+void drawSprite(cairo_t* cr, const WriterFrame& frame, double x, double y, double scale,
+                bool mirror) {
+  if (!frame.hasImage) return;
+  const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      const std::uint8_t* px = &frame.pixels[(static_cast<std::size_t>(row) * w + col) * 4];
+      std::uint32_t* out = reinterpret_cast<std::uint32_t*>(data + row * stride) + col;
+      const std::uint32_t a = px[3];
+      *out = (a << 24) | ((px[2] * a / 255) << 16) | ((px[1] * a / 255) << 8) | (px[0] * a / 255);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, mirror ? -scale : scale, scale);
+  cairo_set_source_surface(cr, s, frame.imageX, frame.imageY);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(s);
+}
+
+// The sprites of the objects at their places and, for moving ones, the line they travel along.
+void drawObjects(cairo_t* cr, const StageDescription& stage, const std::vector<NamedArchive>& objects) {
+  const double scale = stage.scale;
+  const double q = scale / 4.0;
+  const double dashes[] = {6, 4};
+  const auto travel = [&](double x0, double y0, double x1, double y1) {
+    cairo_set_source_rgb(cr, 1.0, 0.85, 0.3);
+    cairo_set_line_width(cr, 2);
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  };
+  // The span an oscillator offset covers: 0 .. 2 x centre (or R minus that when reversed).
+  const auto span = [&](double centre, bool reversed, double r, double& lo, double& hi) {
+    lo = reversed ? r - 2 * centre * scale : 0;
+    hi = reversed ? r : 2 * centre * scale;
+  };
+  for (const StagePlacement& o : stage.objects) {
+    const bool reversed = (o.param & 0x80000000u) != 0;
+    const unsigned kind = o.param & 15;
+    double lo = 0, hi = 0;
+    if (o.kind == "MovingPlatform") {
+      const WriterArchive* a = archiveNamed(objects, "vkx_platforms");
+      if (a == nullptr) continue;
+      span(64, reversed, 64 * scale, lo, hi);  // oscillators 6 and 7 both swing about 64
+      if (kind == 1 || kind == 2) travel(o.x + lo, o.y, o.x + hi, o.y);
+      if (kind == 3 || kind == 4) travel(o.x, o.y - lo, o.x, o.y - hi);
+      drawSprite(cr, a->frames[0], o.x, o.y, q, false);
+    } else if (o.kind == "SolidBlock") {
+      const WriterArchive* a = archiveNamed(objects, "vkx_solids");
+      if (a == nullptr) continue;
+      const double centres[7] = {0, 24, 64, 64, 24, 64, 64};
+      const double ranges[7] = {0, 24, 64, 64, 56, 64, 64};
+      if (kind >= 1 && kind <= 6) {
+        span(centres[kind], reversed, ranges[kind] * scale, lo, hi);
+        if (kind <= 3) travel(o.x + lo, o.y, o.x + hi, o.y);
+        else travel(o.x, o.y - lo, o.x, o.y - hi);
+      }
+      drawSprite(cr, a->frames[0], o.x, o.y, q, false);
+    } else if (o.kind == "Spring") {
+      const WriterArchive* a = archiveNamed(objects, "vkx_springs");
+      if (a != nullptr) drawSprite(cr, a->frames[(o.param & 2) ? 2 : 0], o.x, o.y, q, false);
+    } else if (o.kind == "Bridge") {
+      const WriterArchive* a = archiveNamed(objects, "vkx_bridges");
+      if (a == nullptr) continue;
+      const double rx = std::floor(q * a->frames[0].originX);
+      if (reversed) {
+        drawSprite(cr, a->frames[1], o.x + rx, o.y, q, false);
+      } else {
+        const std::uint32_t n = o.param & 0x7FFFFFFFu;
+        for (std::uint32_t k = 0; k < n; ++k) {
+          drawSprite(cr, a->frames[0], o.x - (n - 1.0) * rx + 2.0 * k * rx, o.y, q, false);
+        }
+      }
+    } else if (o.kind == "ChainPlatform") {
+      const WriterArchive* a = archiveNamed(objects, "vkx_chains");
+      if (a == nullptr) continue;
+      const std::uint32_t n = o.param & 0x7FFFFFFFu;
+      const double hang = 16 * scale * n - 8 * scale;
+      cairo_set_source_rgb(cr, 1.0, 0.85, 0.3);
+      cairo_set_dash(cr, dashes, 2, 0);
+      cairo_arc(cr, o.x, o.y, hang, 0, 3.14159265358979);
+      cairo_stroke(cr);
+      cairo_set_dash(cr, nullptr, 0, 0);
+      for (std::uint32_t i = 0; i < n; ++i) {
+        drawSprite(cr, a->frames[i == 0 ? 0 : 1], o.x, o.y + 16 * scale * i, q, false);
+      }
+      drawSprite(cr, a->frames[2], o.x, o.y + hang, q, false);
+    } else if (o.kind == "Decoration") {
+      const WriterArchive* a = archiveNamed(objects, "vkx_pindrake");
+      if (a == nullptr || o.param >= a->sequences.size() || a->sequences[o.param].size() < 2) continue;
+      const int frame = a->sequences[o.param][1];
+      if (frame >= 0 && static_cast<std::size_t>(frame) < a->frames.size()) {
+        drawSprite(cr, a->frames[frame], o.x, o.y, q, (o.param & 1) != 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 StagePictures::~StagePictures() {
@@ -222,13 +338,14 @@ WriterArchive stageArchive(const StageDescription& stage, const StagePictures& p
 }
 
 void writePreview(const StageDescription& stage, const StagePictures& pictures,
-                  const std::string& path) {
+                  const std::vector<NamedArchive>& objects, const std::string& path) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, STAGE_WIDTH, STAGE_HEIGHT);
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 0.20, 0.22, 0.40);
   cairo_paint(cr);
   cairo_set_source_surface(cr, pictures.back, 0, 0);
   cairo_paint(cr);
+  drawObjects(cr, stage, objects);
   cairo_set_source_surface(cr, pictures.front, 0, 0);
   cairo_paint_with_alpha(cr, 0.6);
 

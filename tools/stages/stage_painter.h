@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/kpa/archive_writer.h"
+#include "tools/object_art/object_artwork.h"
 #include "tools/stages/palette.h"
 #include "tools/stages/stage_description.h"
 
@@ -35,8 +36,9 @@ void paintStage(const StageDescription& stage, const Palette& palette, StagePict
 WriterArchive stageArchive(const StageDescription& stage, const StagePictures& pictures);
 
 // A PNG for review: both pictures, the collision lines with their side flags, chain ends, every
-// object and start position (starts as character-sized boxes of the build's scale).
+// object (with its sprite from `objects` at the build's scale, and its travel) and start position
+// (starts as character-sized boxes of the build's scale).
 void writePreview(const StageDescription& stage, const StagePictures& pictures,
-                  const std::string& path);
+                  const std::vector<NamedArchive>& objects, const std::string& path);
 
 }  // namespace vk::tools
