@@ -5,7 +5,7 @@
 #include "input/input_system.h"
 #include "render/draw_command.h"
 #include "scenes/scene_text.h"
-#include "stages/stage_scene.h"
+#include "scenes/stage_scene.h"
 
 namespace vk {
 

@@ -11,7 +11,7 @@
 #include "render/draw_system.h"
 #include "scenes/scene_text.h"
 #include "scenes/stage_menu_scene.h"
-#include "stages/stage_scene.h"
+#include "scenes/stage_scene.h"
 #include "scenes/title_objects.h"
 
 namespace vk {

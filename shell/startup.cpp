@@ -19,7 +19,7 @@
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "stages/collision_view.h"
-#include "stages/direct_start.h"
+#include "scenes/direct_start.h"
 
 namespace vk {
 

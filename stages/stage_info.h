@@ -22,7 +22,7 @@ struct StageInfo {
 };
 
 // Every kind of stage object a build's table can name. The set-up creates each through one
-// creator per kind (stages/stage_setup.h).
+// creator per kind (scenes/stage_setup.h).
 enum class StageObjectKind : std::uint8_t {
   PathSwitcher,
   RollTrigger,

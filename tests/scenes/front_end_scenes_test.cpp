@@ -12,7 +12,7 @@
 #include "scenes/scene_text.h"
 #include "scenes/staff_roll_scene.h"
 #include "scenes/stage_menu_scene.h"
-#include "stages/stage_scene.h"
+#include "scenes/stage_scene.h"
 #include "scenes/title_objects.h"
 #include "scenes/title_scene.h"
 

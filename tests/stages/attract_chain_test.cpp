@@ -9,9 +9,9 @@
 #include "scenes/scene_fixture.h"
 #include "scenes/staff_roll_scene.h"
 #include "scenes/title_scene.h"
-#include "stages/demo_step.h"
-#include "stages/stage_scene.h"
-#include "stages/stage_setup.h"
+#include "scenes/demo_step.h"
+#include "scenes/stage_scene.h"
+#include "scenes/stage_setup.h"
 #include "lab_stage_archives.h"
 
 namespace vk {

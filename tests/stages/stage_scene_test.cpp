@@ -20,10 +20,10 @@
 #include "scenes/scene_fixture.h"
 #include "scenes/staff_roll_scene.h"
 #include "stages/collision_view.h"
-#include "stages/demo_step.h"
-#include "stages/direct_start.h"
-#include "stages/stage_scene.h"
-#include "stages/stage_setup.h"
+#include "scenes/demo_step.h"
+#include "scenes/direct_start.h"
+#include "scenes/stage_scene.h"
+#include "scenes/stage_setup.h"
 #include "lab_stage_archives.h"
 
 namespace vk {

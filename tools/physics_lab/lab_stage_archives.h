@@ -14,7 +14,7 @@
 #include "collision/collision_segment.h"
 #include "lab_sprites.h"
 #include "objects/game_object.h"
-#include "stages/stage_setup.h"
+#include "scenes/stage_setup.h"
 #include "stages/stage_info.h"
 #include "tools/kpa/archive_writer.h"
 

@@ -10,7 +10,7 @@
 #include "core/object_heap.h"
 #include "render/draw_system.h"
 #include "scenes/licence_scene.h"
-#include "stages/stage_setup.h"
+#include "scenes/stage_setup.h"
 
 namespace vk::lab {
 

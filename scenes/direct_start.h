@@ -3,7 +3,7 @@
 #pragma once
 
 #include "scenes/scene_manager.h"
-#include "stages/stage_scene.h"
+#include "scenes/stage_scene.h"
 
 namespace vk {
 

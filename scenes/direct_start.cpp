@@ -1,5 +1,5 @@
 // Direct start: the scene slots and scratch fields the stage menu and title would have left.
-#include "stages/direct_start.h"
+#include "scenes/direct_start.h"
 
 #include "scenes/licence_scene.h"
 

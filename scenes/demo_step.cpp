@@ -1,11 +1,11 @@
 // The demo step over the build's demo table and the static replay controllers.
-#include "stages/demo_step.h"
+#include "scenes/demo_step.h"
 
 #include "input/controller.h"
 #include "input/replay_controller.h"
 #include "scenes/scene_manager.h"
 #include "stages/stage_info.h"
-#include "stages/stage_setup.h"
+#include "scenes/stage_setup.h"
 
 namespace vk {
 

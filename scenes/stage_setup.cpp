@@ -1,6 +1,6 @@
 // The stage set-up in its fixed order. Object classes are created through one creator per kind, so
 // that adding a class is one line in kCreators.
-#include "stages/stage_setup.h"
+#include "scenes/stage_setup.h"
 
 #include "assets/graphics_archive.h"
 #include "audio/sound_system.h"

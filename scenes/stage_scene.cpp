@@ -2,7 +2,7 @@
 //
 // Order inside a tick: the phase's step (set-up; demo step; stage tick; update pass; oscillator
 // step in phase 2 only; draw pass), then the pictures and the collision view, then START.
-#include "stages/stage_scene.h"
+#include "scenes/stage_scene.h"
 
 #include "assets/graphics_archive.h"
 #include "audio/sound_system.h"
@@ -14,8 +14,8 @@
 #include "scenes/recruiting_scene.h"
 #include "scenes/staff_roll_scene.h"
 #include "stages/collision_view.h"
-#include "stages/demo_step.h"
-#include "stages/stage_setup.h"
+#include "scenes/demo_step.h"
+#include "scenes/stage_setup.h"
 
 namespace vk {
 
