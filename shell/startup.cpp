@@ -18,8 +18,8 @@
 #include "shell/frame_timer.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
-#include "stages/collision_view.h"
 #include "scenes/direct_start.h"
+#include "stages/collision_view.h"
 
 namespace vk {
 
@@ -61,6 +61,15 @@ void shutdownSubsystems() {
   savePlayerFiles();
   InputSystem::stop();
   ObjectHeap::release();
+}
+
+// Leaving a directly started stage ends the program; the line says so for the one who runs it (a
+// bug report names the tick at which the run ended).
+void leaveDirectStart() {
+  // The loop counts a tick once its update has returned: this one is the counter's next.
+  std::printf("stage left after %u ticks\n", static_cast<unsigned>(loopState().tickCounter + 1));
+  std::fflush(stdout);
+  requestClose();
 }
 
 void installHooks() {
@@ -117,7 +126,7 @@ void startUp(const GameOptions& options) {
   if (!SceneManager::startScenes()) throw StartupError{6};
   enableCollisionView(options.showCollision);
   if (options.stage >= 0) {
-    enterStageDirectly(SceneManager::instance(), options.stage, options.twoPlayers, &requestClose);
+    enterStageDirectly(SceneManager::instance(), options.stage, options.twoPlayers, &leaveDirectStart);
   }
 }
 
