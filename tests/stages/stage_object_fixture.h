@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "assets/archive_parser.h"
 #include "assets/graphics_archive.h"
@@ -58,7 +59,22 @@ class StageObjectTest : public ::testing::Test {
   Character& player(int i = 0) { return session_.character(i); }
   const PlayerEntry& entry(int i = 0) { return world().players.entries[i]; }
   PlayerTable* table() { return &world().players; }
-  void run(GameObject& object) { object.runUpdate(table()); }
+  // One tick of the object: the players' per-tick blocked bits are cleared first, as their own
+  // tick does.
+  void run(GameObject& object) {
+    player(0).beginTick();
+    player(1).beginTick();
+    object.runUpdate(table());
+  }
+  // How many "effect N" events the characters have reported so far.
+  int effectsPlayed(int effect) const {
+    int n = 0;
+    const std::string word = " effect " + std::to_string(effect);
+    for (const auto& e : session_.events()) {
+      if (e.size() >= word.size() && e.compare(e.size() - word.size(), word.size(), word) == 0) ++n;
+    }
+    return n;
+  }
 
   // Puts player i at (x, y), on the ground or in the air, with the given velocity; no other
   // status bits, not on an object.
