@@ -24,6 +24,12 @@ void CrossingLine::recordSides(const PlayerTable& table) {
   }
 }
 
+void CrossingLine::firstTick(PlayerTable* table, UpdateRoutine perTick) {
+  if (table != nullptr) recordSides(*table);
+  updateRoutine = perTick;
+  perTick(*this, table);
+}
+
 Crossing CrossingLine::cross(const PlayerEntry& entry) {
   const Real c = across(*this);
   const Real pc = across(*entry.object);

@@ -31,6 +31,9 @@ class CrossingLine : public GameObject {
   // (1 when its c <= the line's c), so the first crossing test finds every player that stands
   // strictly on a side as having just entered it.
   void recordSides(const PlayerTable& table);
+  // The first-tick routine's body: records the sides, then makes perTick the routine for good and
+  // runs it at once.
+  void firstTick(PlayerTable* table, UpdateRoutine perTick);
   // Updates the player's side flag and reports a crossing; flags change whatever else holds.
   Crossing cross(const PlayerEntry& entry);
   // The line's a - halfLength <= p's a < the line's a + halfLength.

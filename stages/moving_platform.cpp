@@ -65,15 +65,8 @@ void platformTick(GameObject& object, PlayerTable* table) {
 
 MovingPlatform::MovingPlatform(StageWorld& world, RealVec startPosition, std::int32_t creationParam)
     : oscillators(&world.oscillators) {
-  useObjectSpriteSet(*this, ARCHIVE_ID);
-  param = creationParam;
-  position = startPosition;
-  textureOffset = startPosition;
+  setUpMovingObject(*this, ARCHIVE_ID, startPosition, creationParam, LAYER, &platformTick);
   baseY = startPosition.y;
-  frame = 0;
-  animation = 0;
-  layer = LAYER;
-  updateRoutine = &platformTick;
 }
 
 }  // namespace vk

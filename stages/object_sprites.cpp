@@ -16,6 +16,18 @@ void useObjectSpriteSet(GameObject& object, std::int32_t archiveId) {
   object.radius = RealVec((artScale * origin.x).floor(), (artScale * origin.y).floor());
 }
 
+void setUpMovingObject(GameObject& object, std::int32_t archiveId, RealVec position,
+                       std::int32_t param, int layer, UpdateRoutine routine) {
+  useObjectSpriteSet(object, archiveId);
+  object.param = param;
+  object.position = position;
+  object.textureOffset = position;
+  object.frame = 0;
+  object.animation = 0;
+  object.layer = layer;
+  object.updateRoutine = routine;
+}
+
 void showOnlyRoutine(GameObject& object, PlayerTable* table) { object.markVisible(table); }
 
 }  // namespace vk

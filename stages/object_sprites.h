@@ -16,6 +16,11 @@ inline constexpr int FAILURE_OBJECT_ARCHIVE = 0;
 // each component). Throws FAILURE_OBJECT_ARCHIVE when no archive has the identifier.
 void useObjectSpriteSet(GameObject& object, std::int32_t archiveId);
 
+// The set-up moving platforms and solid blocks share: the sprite set as above, param, position
+// and home position (kept in textureOffset), frame 0, animation 0, the layer and the routine.
+void setUpMovingObject(GameObject& object, std::int32_t archiveId, RealVec position,
+                       std::int32_t param, int layer, UpdateRoutine routine);
+
 // The update routine of pieces that are only drawn (bridge logs and posts).
 void showOnlyRoutine(GameObject& object, PlayerTable* table);
 

@@ -48,10 +48,7 @@ void switcherTick(GameObject& object, PlayerTable* table) {
 }
 
 void switcherFirstTick(GameObject& object, PlayerTable* table) {
-  auto& s = static_cast<PathSwitcher&>(object);
-  if (table != nullptr) s.recordSides(*table);
-  s.updateRoutine = &switcherTick;
-  switcherTick(object, table);
+  static_cast<PathSwitcher&>(object).firstTick(table, &switcherTick);
 }
 
 }  // namespace

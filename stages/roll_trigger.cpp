@@ -73,10 +73,7 @@ void triggerTick(GameObject& object, PlayerTable* table) {
 }
 
 void triggerFirstTick(GameObject& object, PlayerTable* table) {
-  auto& t = static_cast<RollTrigger&>(object);
-  if (table != nullptr) t.recordSides(*table);
-  t.updateRoutine = &triggerTick;
-  triggerTick(object, table);
+  static_cast<RollTrigger&>(object).firstTick(table, &triggerTick);
 }
 
 }  // namespace

@@ -173,14 +173,7 @@ void releaseSide(GameObject& object, const PlayerEntry& entry, bool onlyIfPushin
 
 SolidBlock::SolidBlock(StageWorld& world, RealVec startPosition, std::int32_t creationParam)
     : oscillators(&world.oscillators) {
-  useObjectSpriteSet(*this, ARCHIVE_ID);
-  param = creationParam;
-  position = startPosition;
-  textureOffset = startPosition;
-  frame = 0;
-  animation = 0;
-  layer = LAYER;
-  updateRoutine = &blockTick;
+  setUpMovingObject(*this, ARCHIVE_ID, startPosition, creationParam, LAYER, &blockTick);
 }
 
 }  // namespace vk

@@ -54,8 +54,12 @@ TEST_F(MovingPlatformTest, StillPlatformSinksOverSixteenTicksAndRisesBack) {
             m->position.y.floor().value() - m->radius.y.value());
   run(*m);
   EXPECT_EQ(m->position.y.value(), rest + S(4.0f));  // stays fully sunk
-  // Stepping off: back up with the sine easing, home after 16 ticks.
+  // Stepping off: the tick that lets the player go still sinks (the sink step comes first),
+  // then the platform rises with the sine easing and is home 16 ticks later.
   place(0, 100.0f, 100.0f, true);
+  run(*m);
+  EXPECT_EQ(m->status, 0u);
+  EXPECT_EQ(m->position.y.value(), rest + S(4.0f));
   float previous = m->position.y.value();
   for (int tick = 1; tick <= 16; ++tick) {
     run(*m);
