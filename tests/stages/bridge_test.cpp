@@ -162,20 +162,14 @@ TEST_F(BridgeTest, PostsTakeAnyCountAndIgnorePlayers) {
   }
 }
 
-TEST_F(BridgeTest, FailuresAndDeletingTheBridgeDeletesItsLogs) {
-  const struct {
-    std::int32_t param;
-    bool withArchive;
-    int failure;
-  } cases[] = {{1, true, 1}, {0, true, 1}, {15, false, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.param);
-    if (!c.withArchive) DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, Bridge::ARCHIVE_ID);
+TEST_F(BridgeTest, TooFewLogsFailAndDeletingTheBridgeDeletesItsLogs) {
+  for (std::int32_t param : {1, 0}) {
+    SCOPED_TRACE(param);
     try {
-      createObject<Bridge>(world(), RealVec(0.0f, 0.0f), c.param);
+      createObject<Bridge>(world(), RealVec(0.0f, 0.0f), param);
       ADD_FAILURE() << "created";
     } catch (int failure) {
-      EXPECT_EQ(failure, c.failure);
+      EXPECT_EQ(failure, 1);
     }
   }
   std::vector<int> slots;

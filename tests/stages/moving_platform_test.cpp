@@ -1,5 +1,5 @@
-// MovingPlatform: oscillator motion (and its reversed form), sinking under a player, and the
-// missing archive.
+// MovingPlatform: oscillator motion (and its reversed form), sinking under a player, its size;
+// and every drawn object's failure without its archive.
 #include <gtest/gtest.h>
 
 #include "stage_object_fixture.h"
@@ -88,19 +88,33 @@ TEST_F(MovingPlatformTest, VerticalPlatformFollowsItsOscillatorAndDoesNotSink) {
   }
 }
 
-TEST_F(MovingPlatformTest, ConstructionTakesSizeFromFrameZeroAndFailsWithoutArchive) {
+TEST_F(MovingPlatformTest, ConstructionTakesSizeFromFrameZero) {
   auto* m = createObject<MovingPlatform>(world(), RealVec(500.25f, 600.0f), 0);
   EXPECT_EQ(m->radius.x.value(), 64.0f);
   EXPECT_EQ(m->radius.y.value(), 16.0f);
   EXPECT_EQ(m->scale.x.value(), SCALE / 4.0f);
   EXPECT_EQ(m->textureOffset.x.value(), 500.25f);
   EXPECT_EQ(m->layer, 5);
-  DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, MovingPlatform::ARCHIVE_ID);
-  try {
-    createObject<MovingPlatform>(world(), RealVec(0.0f, 0.0f), 0);
-    ADD_FAILURE() << "created without its archive";
-  } catch (int failure) {
-    EXPECT_EQ(failure, 0);
+}
+
+TEST_F(MovingPlatformTest, DrawnObjectsThrowZeroWithoutTheirArchive) {
+  const struct {
+    std::int32_t archive;
+    void (*create)(StageWorld&);
+  } cases[] = {
+      {MovingPlatform::ARCHIVE_ID, [](StageWorld& w) { createObject<MovingPlatform>(w, RealVec(), 0); }},
+      {SolidBlock::ARCHIVE_ID, [](StageWorld& w) { createObject<SolidBlock>(w, RealVec(), 0); }},
+      {Bridge::ARCHIVE_ID, [](StageWorld& w) { createObject<Bridge>(w, RealVec(), 15); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, c.archive);
+    try {
+      c.create(world());
+      ADD_FAILURE() << "created without its archive";
+    } catch (int failure) {
+      EXPECT_EQ(failure, 0);
+    }
   }
 }
 

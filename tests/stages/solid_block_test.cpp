@@ -1,6 +1,5 @@
 // SolidBlock: sides, underside and top of a block at (640, 400) with radius (64, 64) at SCALE 2
-// (top 336, bottom 464, sides 576 and 704), a moving block carrying its rider, and the missing
-// archive.
+// (top 336, bottom 464, sides 576 and 704), and a moving block carrying its rider.
 #include <gtest/gtest.h>
 
 #include "stage_object_fixture.h"
@@ -129,16 +128,6 @@ TEST_F(SolidBlockTest, RisingBlockCarriesItsRider) {
     ASSERT_EQ(p.position.y.floor().value() + p.radius.y.value(),
               lift->position.y.value() - lift->radius.y.value())
         << tick;
-  }
-}
-
-TEST_F(SolidBlockTest, ConstructionFailsWithoutArchive) {
-  DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, SolidBlock::ARCHIVE_ID);
-  try {
-    createObject<SolidBlock>(world(), RealVec(0.0f, 0.0f), 0);
-    ADD_FAILURE() << "created without its archive";
-  } catch (int failure) {
-    EXPECT_EQ(failure, 0);
   }
 }
 

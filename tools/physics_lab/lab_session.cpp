@@ -50,6 +50,13 @@ void appendFloat(std::string& out, Real r) {
   out += text;
 }
 
+// snprintf rather than string concatenation: GCC 12 at -O3 warns falsely on " " + to_string().
+void appendInt(std::string& out, long value) {
+  char text[24];
+  std::snprintf(text, sizeof(text), " %ld", value);
+  out += text;
+}
+
 }  // namespace
 
 LabController::LabController()
@@ -154,7 +161,10 @@ std::string LabSession::traceLine() const {
 namespace vk::lab {
 
 std::string LabSession::objectTraceLine() const {
-  std::string line = std::to_string(tick_) + " objects osc";
+  std::string line;
+  appendInt(line, tick_);
+  line.erase(0, 1);
+  line += " objects osc";
   for (int i : {1, 6, 7}) appendFloat(line, world_.oscillators.value(i));
   for (std::size_t k = 0; k < objects_.size(); ++k) {
     const GameObject& o = *objects_[k];
@@ -167,10 +177,10 @@ std::string LabSession::objectTraceLine() const {
     line += status;
     if (objectKinds_[k] == ObjectKind::Bridge && o.next != nullptr) {  // not a post
       const auto& b = static_cast<const Bridge&>(o);
-      line += " peak " + std::to_string(b.peakDepth) + " depth";
-      for (const Character* c : characters_) {
-        line += " " + std::to_string(b.playerDepth[c->playerIndex]);
-      }
+      line += " peak";
+      appendInt(line, b.peakDepth);
+      line += " depth";
+      for (const Character* c : characters_) appendInt(line, b.playerDepth[c->playerIndex]);
       line += " logs";
       for (const GameObject* log = b.next; log != nullptr; log = log->next) appendFloat(line, log->position.y);
     }
@@ -181,7 +191,7 @@ std::string LabSession::objectTraceLine() const {
     for (std::size_t k = 0; k < objects_.size(); ++k) {
       if (c->has(CharacterStatus::ON_OBJECT) && c->standingOn == objects_[k]) index = static_cast<int>(k);
     }
-    line += " " + std::to_string(index);
+    appendInt(line, index);
   }
   return line;
 }
