@@ -131,5 +131,24 @@ TEST_F(SolidBlockTest, RisingBlockCarriesItsRider) {
   }
 }
 
+TEST_F(SolidBlockTest, BlockMovingSidewaysShovesAGroundedPlayer) {
+  auto* pusher = createObject<SolidBlock>(world(), RealVec(300.0f, 700.0f), 2);  // right with 6
+  Character& p = place(0, 406.5f, 700.0f, false);
+  p.status |= FACING_LEFT;
+  float x = 406.0f;
+  for (int tick = 0; tick < 90; ++tick) {
+    world().oscillators.step();
+    run(*pusher);
+    // Side reach 64 + 22: once the block gets there the player is kept touching its right side.
+    const float touching = pusher->position.x.floor().value() + 86.0f;
+    x = touching > x ? touching : x;
+    ASSERT_EQ(p.position.x.value(), x + 0.5f) << tick;
+    ASSERT_EQ(p.has(BLOCKED_LEFT), touching >= x && touching > 406.0f) << tick;
+  }
+  EXPECT_GT(x, 406.0f);
+  EXPECT_EQ(pusher->status, 1u << 16);
+  EXPECT_TRUE(p.has(PUSHING));  // facing the block
+}
+
 }  // namespace
 }  // namespace vk
