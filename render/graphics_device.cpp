@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "audio/sound_system.h"
+#include "core/engine_hooks.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "render/wave_effect.h"
-#include "shell/engine_hooks.h"
-#include "shell/main_loop.h"
-#include "shell/main_window.h"
 
 namespace vk {
 
@@ -72,7 +69,7 @@ bool GraphicsDevice::initGraphics() {
     shutdownGraphics();
     return false;
   }
-  setActive(true);
+  host::setActive(true);
   return true;
 }
 
@@ -95,7 +92,7 @@ bool GraphicsDevice::createDevice() {
     return false;
   }
   g_device.hasDevice = true;
-  if (g_device.windowed) setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
+  if (g_device.windowed) host::setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
   if (!g_device.pow2Textures && port().needsPowerOfTwoTextures()) g_device.pow2Textures = true;
   g_device.waveEffect = port().hasPixelShaders() && WaveEffect::create();
   EngineHooks& hooks = engineHooks();
@@ -137,14 +134,19 @@ void GraphicsDevice::releaseDevice() {
 }
 
 void GraphicsDevice::shutdownGraphics() {
-  setActive(false);
+  host::setActive(false);
   releaseDevice();
 }
 
+// A failed reset leaves nothing to draw with: the device then counts as lost, so that the next
+// frame tests it and resets again.
 bool GraphicsDevice::resetDevice() {
   if (!g_device.hasDevice) return false;
   invalidateObjects();
-  if (port().resetDevice(g_device.params) != platform::DeviceResult::Ok) return false;
+  if (port().resetDevice(g_device.params) != platform::DeviceResult::Ok) {
+    g_device.deviceLost = true;
+    return false;
+  }
   WaveEffect::onResetDevice();
   if (engineHooks().restoreDeviceObjects()) {
     g_device.objectsRestored = true;
@@ -152,13 +154,19 @@ bool GraphicsDevice::resetDevice() {
   }
   engineHooks().invalidateDeviceObjects();
   WaveEffect::onLostDevice();
+  g_device.deviceLost = true;
   return false;
 }
 
 bool GraphicsDevice::renderFrame() {
   if (!g_device.hasDevice) return false;
   if (g_device.deviceLost) {
-    switch (port().testDevice()) {
+    platform::DeviceState state = port().testDevice();
+    // A device whose last reset failed is reset again even when the port reports it ready.
+    if (state == platform::DeviceState::Ready && !g_device.objectsRestored) {
+      state = platform::DeviceState::ResetReady;
+    }
+    switch (state) {
       case platform::DeviceState::Lost: return true;
       case platform::DeviceState::ResetReady:
         // The back buffer keeps its format in windowed mode here: the off-screen target's format
@@ -167,36 +175,36 @@ bool GraphicsDevice::renderFrame() {
       case platform::DeviceState::Failed: return true;
       case platform::DeviceState::Ready:
         g_device.deviceLost = false;
-        SoundSystem::resumeAll();
+        host::resumeSound();
         break;
     }
   }
   if (engineHooks().render) engineHooks().render();
   if (port().present() == platform::DeviceResult::DeviceLost) {
-    SoundSystem::pauseAll();
+    host::pauseSound();
     g_device.deviceLost = true;
   }
   return true;
 }
 
 void GraphicsDevice::toggleFullScreen() {
-  setActive(false);
+  host::setActive(false);
   g_device.windowed = !g_device.windowed;
   platform::current().display().applyModeStyles(g_device.windowed);
   buildPresentParams();
-  resetDevice();  // its result is ignored: a failed reset shows up as a lost device
-  if (g_device.windowed) setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
-  setActive(true);
+  resetDevice();  // its result is ignored: a failed reset leaves the device lost
+  if (g_device.windowed) host::setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
+  host::setActive(true);
 }
 
 bool GraphicsDevice::fallBackToWindowed() {
   if (g_device.windowed) return false;
-  setActive(false);
+  host::setActive(false);
   releaseDevice();
   g_device.windowed = true;
   buildPresentParams();
   if (!createDevice()) return false;
-  setActive(true);
+  host::setActive(true);
   return true;
 }
 
