@@ -1,7 +1,6 @@
 // Stage costs against the 16.7 ms tick (of_tick).
 // The stage tick: showcase2x's stage 1 set up by the stage set-up (synthetic archives written into
-// a scratch folder; object kinds without a class in this engine are the lab's stand-ins) with two
-// characters running, one tick (clock, update pass) per iteration; the goal is below 1%.
+// a scratch folder, the built object archives) with all its objects and two characters running, one tick (clock, update pass) per iteration; the goal is below 1%.
 // The stage frame: what a stage draws each frame, at 1280x960 through the real OpenGL path (SDL's
 // off-screen driver, Mesa llvmpipe here): the background through the wave effect, full-screen
 // back and front pictures shaped like a stage's (sky transparent, ground opaque, a foreground with
@@ -43,7 +42,7 @@ class ScratchStage {
     std::filesystem::copy_file(std::filesystem::path(VESKORUN_BUILD_DIR) / "data/kpa/vkx_font.kpa",
                                folder_ / "data/kpa/vkx_font.kpa");
     std::filesystem::current_path(folder_);
-    lab::writeStageArchives();
+    lab::writeStageArchives("", std::string(VESKORUN_BUILD_DIR) + "/data/kpa");
   }
   ~ScratchStage() {
     std::filesystem::current_path(previous_);

@@ -41,8 +41,8 @@ void stageTick(SceneScratch& s, StageVariant variant) {
   if (variant == StageVariant::Demo) enterDemoCharacters(s, g_world);
 }
 
-// The oscillator bank's per-tick update goes here (play phase only).
-void oscillatorStep() {}
+// The oscillators move only while the stage plays.
+void oscillatorStep() { g_world.oscillators.step(); }
 
 void queuePicture(DeviceResource* archive, int frame, Vec2 at, int effectPass, int layer) {
   DrawCommand c;

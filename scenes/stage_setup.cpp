@@ -11,19 +11,18 @@
 #include "render/draw_system.h"
 #include "scenes/hud_object.h"
 #include "scenes/scene_manager.h"
+#include "stages/bridge.h"
+#include "stages/flip_launcher.h"
+#include "stages/moving_platform.h"
 #include "stages/path_switcher.h"
+#include "stages/roll_trigger.h"
+#include "stages/solid_block.h"
 
 namespace vk {
 
 template <class T>
-GameObject* createStageObject(StageWorld&, RealVec position, std::int32_t param) {
-  return createObject<T>(position, param);
-}
-
-// The path switcher takes its parameter as a bit set.
-template <>
-GameObject* createStageObject<PathSwitcher>(StageWorld&, RealVec position, std::int32_t param) {
-  return createObject<PathSwitcher>(position, static_cast<std::uint32_t>(param));
+GameObject* createStageObject(StageWorld& world, RealVec position, std::int32_t param) {
+  return createObject<T>(world, position, param);
 }
 
 namespace {
@@ -32,15 +31,15 @@ constexpr int kKindCount = static_cast<int>(StageObjectKind::Count);
 
 // One creator per kind, in the order of StageObjectKind; null where the engine has no class yet.
 StageObjectCreator g_creators[kKindCount] = {
-    &createStageObject<PathSwitcher>,  // PathSwitcher
-    nullptr,                           // RollTrigger
-    nullptr,                           // MovingPlatform
-    nullptr,                           // SolidBlock
-    nullptr,                           // Bridge
-    nullptr,                           // FlipLauncher
-    nullptr,                           // Spring
-    nullptr,                           // ChainPlatform
-    nullptr,                           // Decoration
+    &createStageObject<PathSwitcher>,    // PathSwitcher
+    &createStageObject<RollTrigger>,     // RollTrigger
+    &createStageObject<MovingPlatform>,  // MovingPlatform
+    &createStageObject<SolidBlock>,      // SolidBlock
+    &createStageObject<Bridge>,          // Bridge
+    &createStageObject<FlipLauncher>,    // FlipLauncher
+    nullptr,                             // Spring
+    nullptr,                             // ChainPlatform
+    nullptr,                             // Decoration
 };
 
 const RealVec kHudPosition{48.0f, 36.0f};
@@ -184,8 +183,9 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
   createStageObjects(block, world);
   s.stageMusic = demo ? block.demoMusic : block.music;
 
-  // 10-11: music; the oscillator bank is reset here once it exists.
+  // 10-11: music; the oscillators start from their rest.
   SoundSystem::playMusic(s.stageMusic & 0x0F);
+  world.oscillators.reset();
 }
 
 }  // namespace vk

@@ -27,8 +27,8 @@ inline constexpr int UNKNOWN_OBJECT_FAILURE = 10;
 
 enum class StageVariant { Played, Demo };
 
-// Creates one stage object at a position with its creation parameter. Every object class has one
-// (createStageObject<T>); a kind without a class has none.
+// Creates one stage object at a position with its creation parameter: createStageObject<T> for
+// every object class; a kind without a class in this engine has none.
 using StageObjectCreator = GameObject* (*)(StageWorld& world, RealVec position, std::int32_t param);
 
 template <class T>

@@ -1,7 +1,7 @@
 // The whole attract chain of this build, headless and without input: licence, title, demo stage
 // (until the START its demo injects), staff roll, and the licence again, each lasting its number of
-// ticks. The front-end archives are the built ones; the stage archives are synthetic, and object
-// kinds without a class are the lab's stand-ins.
+// ticks. The front-end and object archives are the built ones; the stage and character archives are
+// made up, and object kinds without a class are the lab's stand-ins.
 #include <gtest/gtest.h>
 
 #include "core/object_heap.h"
@@ -29,7 +29,7 @@ class AttractChainTest : public SceneFixture {
 
 TEST_F(AttractChainTest, LicenceTitleDemoStaffRollAndLicenceAgainWithTheirTickCounts) {
   provideArchives({"vkx_font.kpa", "vkx_license.kpa", "vkx_title.kpa", "vkx_pselect.kpa"});
-  lab::writeStageArchives();
+  lab::writeStageArchives("", std::string(VESKORUN_DATA_DIR) + "/kpa");
   const lab::StandInCreators standIns;
   scratch().stageIndex = 2;  // whatever the menu chose last, the demo plays its own stage
 

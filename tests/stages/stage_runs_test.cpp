@@ -4,6 +4,7 @@
 // ground). The built archives are checked too: identifiers, flags that agree with the engine's
 // own segment angles, bridge spans between their grounds and posts and springs on the ground.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -47,9 +48,13 @@ const char* DASH = "6 DOWN\n1 DOWN+A\n3 DOWN\n1 DOWN+A\n3 DOWN\n1 DOWN+A\n3 DOWN
 std::vector<Row> runLab(const std::string& stageName, const std::string& script, int ticks,
                         const std::string& extra = "") {
   const StageDescription stage = stageNamed(stageName);
+  // Tests run in parallel processes: each run's files carry the process and test names.
   const std::string dir = testing::TempDir();
-  const std::string terrainPath = dir + "/" + stageName + ".terrain";
-  const std::string inputPath = dir + "/" + stageName + ".input";
+  const std::string base = dir + "/" + std::to_string(getpid()) + "_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           stageName;
+  const std::string terrainPath = base + ".terrain";
+  const std::string inputPath = base + ".input";
   std::ofstream(terrainPath) << vk::tools::labTerrainText(stage);
   std::ofstream(inputPath) << script;
   const std::string command = std::string(LAB[stage.scale]) + " " + terrainPath + " --script " +

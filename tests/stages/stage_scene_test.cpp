@@ -45,13 +45,18 @@ GameObject* heapObject(int slot) {
   return ObjectHeap::isFree(slot) ? nullptr : static_cast<GameObject*>(ObjectHeap::slot(slot));
 }
 
+// The build's stage archives made up for the tests, with the built object archives.
+void writeArchives(const std::string& leaveOut = "") {
+  lab::writeStageArchives(leaveOut, std::string(VESKORUN_DATA_DIR) + "/kpa");
+}
+
 class StageSceneTest : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
     provideArchives({"vkx_font.kpa"});
     loadProgramFont();
-    lab::writeStageArchives();
+    writeArchives();
     standIns_ = std::make_unique<lab::StandInCreators>();
   }
   void TearDown() override {
@@ -157,7 +162,7 @@ TEST_F(StageSceneTest, EveryFailureOfTheSetUpEndsInTheFallbackScene) {
     tick();
     EXPECT_EQ(manager().current, &FallbackScene);
     if (c.classless != StageObjectKind::Count) setStageObjectCreator(c.classless, saved);
-    lab::writeStageArchives();
+    writeArchives();
     DrawSystem::releaseAllButOverlay();
     loadProgramFont();
   }
@@ -225,31 +230,43 @@ TEST_F(StageSceneTest, StartOnTheSetUpTickLeavesAtOnceByTheVariantsFade) {
   }
 }
 
-TEST_F(StageSceneTest, ClockRunsOnlyInPlayWhileObjectsMoveInEveryPhase) {
+TEST_F(StageSceneTest, ClockAndOscillatorsRunOnlyInPlayWhileObjectsMoveInEveryPhase) {
+  // The launcher's place holds an object that moves by itself every update.
+  const StageObjectCreator launcher =
+      setStageObjectCreator(StageObjectKind::FlipLauncher, &lab::createStandIn);
+  const OscillatorBank& oscillators = stageWorld().oscillators;
   enterStage(1);
   tick();
+  setStageObjectCreator(StageObjectKind::FlipLauncher, launcher);
   StandIn* object = firstStandIn();
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->updates, 1);  // the set-up tick runs the update pass
+  const Real atRest = oscillators.value(1);
 
-  // Fade-in: 49 ticks in phase 1, the clock frozen, the objects moving.
+  // Fade-in: 49 ticks in phase 1, the clock and the oscillators frozen, the objects moving.
   EXPECT_EQ(ticksUntilPhase(2), 49);
   EXPECT_EQ(scratch().sceneTimer, 0);
   EXPECT_EQ(scratch().stageClock, GameClock::zero());
+  EXPECT_EQ(oscillators.value(1), atRest);
   EXPECT_EQ(object->updates, 50);
 
   for (int i = 0; i < 61; ++i) tick();
   EXPECT_EQ(scratch().sceneTimer, 61);
   EXPECT_EQ(scratch().stageClock, GameClock(0, 1, 1));
+  EXPECT_NE(oscillators.value(1), atRest);
   EXPECT_EQ(object->updates, 111);
 
-  // After START the clock stops, the objects go on until the white-out has finished.
+  // After START the clock and the oscillators stop; the objects go on until the white-out ends.
   tick(button::START);
   EXPECT_EQ(manager().phase, 3);
   EXPECT_EQ(scratch().sceneTimer, 62);
+  const Real stopped = oscillators.value(1);
+  tick();
+  EXPECT_EQ(object->updates, 113);
   const int leaving = ticksUntilLeaving(&StageScene, 200);
   EXPECT_GT(leaving, 1);
   EXPECT_EQ(scratch().sceneTimer, 62);
+  EXPECT_EQ(oscillators.value(1), stopped);
   EXPECT_EQ(manager().current, &RecruitingScene);
   EXPECT_EQ(manager().currentDraw, &drawRecruiting);
 }

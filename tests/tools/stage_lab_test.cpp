@@ -17,7 +17,7 @@ class StageLabTest : public ::testing::Test {
  protected:
   void SetUp() override {
     directory_.enter();
-    writeStageArchives();
+    writeStageArchives("", std::string(VESKORUN_DATA_DIR) + "/kpa");
     std::filesystem::copy_file(std::filesystem::path(VESKORUN_DATA_DIR) / "kpa/vkx_font.kpa",
                                "data/kpa/vkx_font.kpa");
   }
@@ -59,6 +59,8 @@ TEST_F(StageLabTest, LoadsAnotherArchiveInPlaceOfTheRows) {
 }
 
 TEST_F(StageLabTest, NamesWhatFailedInTheSetUp) {
+  // A kind without a class in this engine: the launcher's, for this test.
+  const StageObjectCreator launcher = setStageObjectCreator(StageObjectKind::FlipLauncher, nullptr);
   struct Case {
     int stageIndex;
     const char* missing;
@@ -66,7 +68,7 @@ TEST_F(StageLabTest, NamesWhatFailedInTheSetUp) {
   };
   const Case cases[] = {
       {5, nullptr, "no such stage"},
-      {1, nullptr, "has no class"},  // solid blocks, roll triggers and the launcher
+      {1, nullptr, "has no class"},
       {2, "data/kpa/vkx_player_rokko.kpa", "could not be loaded"},
   };
   for (const Case& c : cases) {
@@ -81,6 +83,7 @@ TEST_F(StageLabTest, NamesWhatFailedInTheSetUp) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
+  setStageObjectCreator(StageObjectKind::FlipLauncher, launcher);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "lab_sprites.h"
 #include "objects/game_object.h"
 #include "scenes/stage_setup.h"
+#include "stages/bridge.h"
+#include "stages/moving_platform.h"
+#include "stages/solid_block.h"
 #include "stages/stage_info.h"
 #include "tools/kpa/archive_writer.h"
 
@@ -76,15 +79,23 @@ inline void writeCharacterArchive(std::int32_t identifier, const char* path) {
   writeKpa(a, path);
 }
 
+// A stand-in object archive: one small frame under the identifier its objects look for (by file
+// name), for when no built object archives are at hand.
 inline void writeObjectArchive(const char* path) {
+  const std::string name = std::filesystem::path(path).filename().string();
   tools::WriterArchive a;
-  a.identifier = static_cast<std::uint32_t>(std::hash<std::string>{}(path) & 0x7FFFFFFF);
-  a.frames.push_back(solidFrame(4, 4));
+  std::int32_t identifier = static_cast<std::int32_t>(std::hash<std::string>{}(name) & 0x7FFFFFFF);
+  if (name == "vkx_platforms.kpa") identifier = MovingPlatform::ARCHIVE_ID;
+  if (name == "vkx_solids.kpa") identifier = SolidBlock::ARCHIVE_ID;
+  if (name == "vkx_bridges.kpa") identifier = Bridge::ARCHIVE_ID;
+  a.identifier = static_cast<std::uint32_t>(identifier);
+  a.frames.push_back(solidFrame(16, 16));
   writeKpa(a, path);
 }
 
-// Everything the build's stages load, except what is named in `leaveOut` (an archive path).
-inline void writeStageArchives(const std::string& leaveOut = "") {
+// Everything the build's stages load, except what is named in `leaveOut` (an archive path). The
+// object archives are copied from `objectArchives` (a folder of built ones) when it is given.
+inline void writeStageArchives(const std::string& leaveOut = "", const std::string& objectArchives = "") {
   const auto write = [&](const char* path, auto&& writer) {
     if (leaveOut != path) writer();
   };
@@ -93,7 +104,16 @@ inline void writeStageArchives(const std::string& leaveOut = "") {
     write(row.archivePath, [&] { writeStageArchive(row); });
     const StageBlock& block = BUILD_STAGES.blocks[i];
     for (int k = 0; k < block.objectArchiveCount; ++k) {
-      write(block.objectArchives[k], [&] { writeObjectArchive(block.objectArchives[k]); });
+      write(block.objectArchives[k], [&] {
+        const std::filesystem::path built =
+            std::filesystem::path(objectArchives) / std::filesystem::path(block.objectArchives[k]).filename();
+        if (!objectArchives.empty() && std::filesystem::exists(built)) {
+          std::filesystem::copy_file(built, block.objectArchives[k],
+                                     std::filesystem::copy_options::overwrite_existing);
+        } else {
+          writeObjectArchive(block.objectArchives[k]);
+        }
+      });
     }
   }
   write(BACKGROUNDS_ARCHIVE_PATH, [] {

@@ -1,16 +1,19 @@
-// physics_lab: runs one character over a terrain file headless and prints a per-tick trace; or,
-// as the stage lab, runs a real stage of this build with all its objects.
+// physics_lab: runs one character over a terrain file (with its stage objects) headless and
+// prints a per-tick trace; or, as the stage lab, runs a real stage of this build with all its
+// objects.
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
-//               [--start X Y] [--events] [--events-only]
+//               [--start X Y] [--events] [--events-only] [--objects]
 //   physics_lab --stage N [--build NAME] [--archive FILE.kpa] [--data DIR] [--flags F]
 //               (--record FILE.VKR | --script FILE) [--player2 FILE] [--ticks N]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
-//   physics_lab --write-synthetic-stages DIR    writes synthetic archives of this build's stages
-//                                               (flat floors, plain pictures) into DIR/data/kpa
+//   physics_lab --write-synthetic-stages DIR [KPA]  writes made-up archives of this build's
+//                          stages (flat floors, plain pictures) into DIR/data/kpa, with the object
+//                          archives copied from KPA (a folder of built ones) or stand-ins
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
-// events ("land", "leave", "steep", "skid", ...) after it. The stage lab prints, per tick, a line
-// per character and per object (StageLabSession::traceLines). Each build has its own lab
+// events ("land", "leave", "steep", "skid", ...) after it; --objects adds, after each tick's line,
+// the stage objects' line (see LabSession::objectTraceLine). The stage lab prints, per tick, a
+// line per character and per object (StageLabSession::traceLines). Each build has its own lab
 // (physics_lab for showcase2x, physics_lab_1x, _3x, _4x): SCALE and the stage table are the
 // build's.
 #include <cstdio>
@@ -35,12 +38,12 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
-               "                   [--rokko] [--start X Y] [--events] [--events-only]\n"
+               "                   [--rokko] [--start X Y] [--events] [--events-only] [--objects]\n"
                "       physics_lab --stage N [--build NAME] [--archive FILE.kpa] [--data DIR]\n"
                "                   [--flags F] (--record FILE.VKR | --script FILE)\n"
                "                   [--player2 FILE] [--ticks N]\n"
                "       physics_lab --write-record SCRIPT OUT.VKR\n"
-               "       physics_lab --write-synthetic-stages DIR\n");
+               "       physics_lab --write-synthetic-stages DIR [KPA]\n");
   return 2;
 }
 
@@ -125,11 +128,12 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   if (std::strcmp(argv[1], "--stage") == 0) return runStageLab(argc, argv);
   if (std::strcmp(argv[1], "--write-synthetic-stages") == 0) {
-    if (argc != 3) return usage();
+    if (argc != 3 && argc != 4) return usage();
     try {
+      const std::string built = argc == 4 ? std::filesystem::absolute(argv[3]).string() : "";
       std::filesystem::create_directories(argv[2]);
       std::filesystem::current_path(argv[2]);
-      writeStageArchives();
+      writeStageArchives("", built);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "physics_lab: %s\n", e.what());
       return 1;
@@ -157,6 +161,7 @@ int main(int argc, char** argv) {
   bool rokko = false;
   bool events = false;
   bool traceLines = true;
+  bool objectLines = false;
   bool haveStart = false;
   float startX = 0.0f;
   float startY = 0.0f;
@@ -184,6 +189,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--events-only") {
       events = true;
       traceLines = false;
+    } else if (arg == "--objects") {
+      objectLines = true;
     } else if (arg == "--start") {
       const char* x = value();
       const char* y = value();
@@ -206,6 +213,7 @@ int main(int argc, char** argv) {
     for (long t = 0; t < ticks; ++t) {
       session.tick(input.at(static_cast<std::size_t>(t)));
       if (traceLines) std::printf("%s\n", session.traceLine().c_str());
+      if (objectLines) std::printf("%s\n", session.objectTraceLine().c_str());
     }
     if (events) {
       std::printf("events\n");

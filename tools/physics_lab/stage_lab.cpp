@@ -66,6 +66,7 @@ void StageLabSession::tick(Buttons player1, Buttons player2) {
   scratch_.sceneTimer += 1;
   scratch_.stageClock = scratch_.stageClock.advance();
   updatePass(&world_.players);
+  world_.oscillators.step();
 }
 
 std::vector<std::string> StageLabSession::traceLines() const {

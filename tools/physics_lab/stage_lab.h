@@ -32,7 +32,7 @@ class StageLabSession {
   StageLabSession& operator=(const StageLabSession&) = delete;
 
   // One stage tick of play: both controllers take their masks, the clock advances, the update
-  // pass runs.
+  // pass and then the oscillator step run.
   void tick(Buttons player1, Buttons player2 = 0);
   int ticksRun() const { return tick_; }
   StageWorld& world() { return world_; }
