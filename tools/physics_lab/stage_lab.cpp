@@ -75,8 +75,12 @@ std::vector<std::string> StageLabSession::traceLines() const {
   for (const PlayerEntry& e : world_.players.entries) {
     if (e.object == nullptr) continue;
     isPlayer[ObjectHeap::indexOf(e.object)] = true;
-    lines.push_back("p" + std::to_string(e.index) + " " +
-                    LabSession::traceLineOf(tick_, static_cast<const Character&>(*e.object)));
+    // Built with snprintf: GCC 12 at -O3 takes string concatenation here for an overlapping copy.
+    const std::string trace =
+        LabSession::traceLineOf(tick_, static_cast<const Character&>(*e.object));
+    char line[400];
+    std::snprintf(line, sizeof(line), "p%d %s", e.index, trace.c_str());
+    lines.emplace_back(line);
   }
   for (int i = 0; i < HEAP_SLOTS; ++i) {
     if (ObjectHeap::isFree(i) || isPlayer[i]) continue;
