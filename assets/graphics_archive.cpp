@@ -1,6 +1,7 @@
 // GraphicsArchive as a drawing resource and collision source.
 #include "assets/graphics_archive.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -99,6 +100,60 @@ void GraphicsArchive::draw(const DrawCommand& command) {
   t.textureScale = f.textureScale;
   t.additive = f.additive;
   drawTexturedFrame(command, t);
+}
+
+const std::vector<std::uint32_t>& GraphicsArchive::opaqueSums(std::size_t f) const {
+  if (opaqueSums_.size() != contents_.frames.size()) opaqueSums_.resize(contents_.frames.size());
+  std::vector<std::uint32_t>& sums = opaqueSums_[f];
+  if (!sums.empty()) return sums;
+  const ArchiveFrame& frame = contents_.frames[f];
+  const std::size_t w = frame.width;
+  const std::size_t h = frame.height;
+  sums.assign((w + 1) * (h + 1), 0u);
+  for (std::size_t y = 0; y < h; ++y) {
+    std::uint32_t row = 0;
+    for (std::size_t x = 0; x < w; ++x) {
+      row += frame.pixels[(y * w + x) * 4 + 3] == 0xFF ? 1u : 0u;
+      sums[(y + 1) * (w + 1) + x + 1] = sums[y * (w + 1) + x + 1] + row;
+    }
+  }
+  return sums;
+}
+
+void GraphicsArchive::addCover(const DrawCommand& command, platform::CoverMask& mask) const {
+  if (command.frame >= contents_.frames.size()) return;
+  const ArchiveFrame& f = contents_.frames[command.frame];
+  if (!f.hasImage || f.additive || f.texture == 0 || f.buffer == 0) return;
+  if (command.effectPass >= 0 || command.rotation != 0.0f || command.scale != Vec2(1.0f, 1.0f) ||
+      command.mirrorX != 0 || command.mirrorY != 0) {
+    return;
+  }
+  if (command.effectiveColor().toArgb() < 0xFF000000u) return;
+  const float left = command.position.x + f.imageOffset.x;
+  const float top = command.position.y + f.imageOffset.y;
+  if (std::floor(left) != left || std::floor(top) != top) return;
+  if (std::fabs(left) > 1e6f || std::fabs(top) > 1e6f) return;
+  const long x0 = static_cast<long>(left);
+  const long y0 = static_cast<long>(top);
+  const long w = static_cast<long>(f.width);
+  const long h = static_cast<long>(f.height);
+  const std::vector<std::uint32_t>& sums = opaqueSums(command.frame);
+  const auto opaqueIn = [&](long ax, long ay, long bx, long by) {  // texel rectangle [a, b)
+    const auto at = [&](long x, long y) { return sums[static_cast<std::size_t>(y * (w + 1) + x)]; };
+    return at(bx, by) - at(ax, by) - at(bx, ay) + at(ax, ay);
+  };
+  constexpr int cell = platform::CoverMask::CELL;
+  for (int row = 0; row < platform::CoverMask::ROWS; ++row) {
+    const long ty = row * cell - y0;  // the cell's top row in texels
+    if (ty < 0 || ty + cell > h) continue;
+    for (int column = 0; column < platform::CoverMask::COLUMNS; ++column) {
+      const long tx = column * cell - x0;
+      if (tx < 0 || tx + cell > w) continue;
+      if (opaqueIn(tx, ty, tx + cell, ty + cell) == static_cast<std::uint32_t>(cell * cell)) {
+        mask.cover(column, row);
+      }
+    }
+  }
 }
 
 int GraphicsArchive::frameFor(std::int16_t key) const {

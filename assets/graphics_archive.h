@@ -42,6 +42,10 @@ class GraphicsArchive : public DeviceResource, public CollisionSource {
   // Draws the command's frame as a sprite; nothing for a frame out of range or without texture
   // or buffer.
   void draw(const DrawCommand& command) override;
+  // A frame drawn texel for pixel (no rotation, scale 1, no mirroring, whole-pixel placement), with
+  // normal blending, an opaque colour and no effect, covers each cell whose pixels all get texels of
+  // alpha 0xFF.
+  void addCover(const DrawCommand& command, platform::CoverMask& mask) const override;
 
   // Origin of the frame a key chooses (frameFor); the zero vector without frames.
   RealVec frameOrigin(std::int16_t key) const override;
@@ -61,8 +65,12 @@ class GraphicsArchive : public DeviceResource, public CollisionSource {
   void sizeTextures(bool powerOfTwo);
 
  private:
+  // Opaque texels of frame f in [0, x) x [0, y), at (y * (width + 1) + x): made on first use.
+  const std::vector<std::uint32_t>& opaqueSums(std::size_t f) const;
+
   ArchiveContents contents_;
   std::vector<AnimationSequence> sequenceViews_;  // point into contents_.sequences
+  mutable std::vector<std::vector<std::uint32_t>> opaqueSums_;  // per frame; empty until used
 };
 
 }  // namespace vk

@@ -4,7 +4,8 @@
 // The stage frame: what a stage draws each frame, at 1280x960 through the real OpenGL path (SDL's
 // off-screen driver, Mesa llvmpipe here): the background through the wave effect, full-screen
 // back and front pictures shaped like a stage's (sky transparent, ground opaque, a foreground with
-// soft edges), eight objects, two characters and the score display; the goal is below 50%.
+// soft edges), eight objects, two characters and the score display; the goal is below 50%. The
+// background and the pictures are also measured alone, for the breakdown.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -141,11 +142,17 @@ void queueArchiveFrame(std::int32_t id, int frame, Vec2 at, int layer, int effec
   DrawSystem::queue(c, layer);
 }
 
-void queueStageFrame(DeviceResource* font) {
+// What a frame holds: the stage's whole frame, or one of its parts for the breakdown.
+enum FramePart : int { kBackground = 1, kPictures = 2, kSprites = 4, kWholeFrame = 7 };
+
+void queueStageFrame(DeviceResource* font, int parts) {
   DrawSystem::clearQueue();
-  queueArchiveFrame(0x0126EED9, 0, Vec2{640.0f, 480.0f}, 6);
-  queueArchiveFrame(0x0126EED9, 1, Vec2{640.0f, 480.0f}, 2);
-  queueArchiveFrame(BACKGROUNDS_ARCHIVE_ID, 0, Vec2{0.0f, 0.0f}, 7, 0);
+  if (parts & kPictures) {
+    queueArchiveFrame(0x0126EED9, 0, Vec2{640.0f, 480.0f}, 6);
+    queueArchiveFrame(0x0126EED9, 1, Vec2{640.0f, 480.0f}, 2);
+  }
+  if (parts & kBackground) queueArchiveFrame(BACKGROUNDS_ARCHIVE_ID, 0, Vec2{0.0f, 0.0f}, 7, 0);
+  if ((parts & kSprites) == 0) return;
   for (int i = 0; i < 8; ++i) {
     queueArchiveFrame(0x5A17E, 1, Vec2{100.0f + 140.0f * i, 300.0f + 40.0f * (i % 3)}, 5);
   }
@@ -158,7 +165,7 @@ void queueStageFrame(DeviceResource* font) {
   queueText(font, Vec2{48.0f, 36.0f}, kValues, 0, 0xFFEEEEEEu, TINT_GLOBAL, 1);
 }
 
-void BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud(benchmark::State& state) {
+void runStageFrame(benchmark::State& state, int parts) {
   if (!bench::OffscreenDevice::ready()) {
     state.SkipWithError("no OpenGL device through the off-screen driver");
     return;
@@ -174,7 +181,7 @@ void BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud(benchmark::State& s
     state.SkipWithError("the built backgrounds or font archive is missing");
     return;
   }
-  queueStageFrame(DrawSystem::findResource(RESOURCE_BITMAP_FONT, FONT_ID));
+  queueStageFrame(DrawSystem::findResource(RESOURCE_BITMAP_FONT, FONT_ID), parts);
   float wave = 0.0f;
   for (auto _ : state) {
     WaveEffect::setParameter("wave", wave);
@@ -186,8 +193,22 @@ void BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud(benchmark::State& s
   DrawSystem::clearQueue();
   DrawSystem::releaseAllButOverlay();
 }
+void BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud(benchmark::State& state) {
+  runStageFrame(state, kWholeFrame);
+}
 BENCHMARK(BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The breakdown of the same frame: each part alone.
+void BM_StageFramePartBackgroundThroughTheWave(benchmark::State& state) {
+  runStageFrame(state, kBackground);
+}
+BENCHMARK(BM_StageFramePartBackgroundThroughTheWave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StageFramePartBackAndFrontPictures(benchmark::State& state) {
+  runStageFrame(state, kPictures);
+}
+BENCHMARK(BM_StageFramePartBackAndFrontPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

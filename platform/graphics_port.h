@@ -93,6 +93,20 @@ struct WaveRows {
   float bottom = 1.0f;
 };
 
+// Cells of the 1280 x 960 back buffer, 32 x 32 pixels each, that the rest of a frame paints over
+// with opaque pixels: a draw made while a mask is set may leave those cells out, since nothing of
+// it would be seen there.
+struct CoverMask {
+  static constexpr int CELL = 32;
+  static constexpr int COLUMNS = 40;  // 1280 / 32
+  static constexpr int ROWS = 30;     // 960 / 32
+  std::uint64_t rows[ROWS] = {};      // bit c of rows[r]: cell (c, r) covered
+
+  bool covered(int column, int row) const { return ((rows[row] >> column) & 1u) != 0; }
+  void cover(int column, int row) { rows[row] |= std::uint64_t{1} << column; }
+  bool operator==(const CoverMask&) const = default;
+};
+
 class GraphicsPort {
  public:
   virtual ~GraphicsPort() = default;
@@ -102,6 +116,9 @@ class GraphicsPort {
   virtual bool hasDevice() const = 0;
   virtual DeviceState testDevice() = 0;
   virtual DeviceResult resetDevice(const DeviceParams& params) = 0;
+  // The cells later draws will cover, for the draws that follow (null: none). The mask must stay
+  // valid until it is replaced. A port may ignore it and draw everything.
+  virtual void setCoverMask(const CoverMask* mask) { (void)mask; }
   // Clears colour (packed 0xAARRGGBB), depth (1.0) and stencil (0).
   virtual void clear(std::uint32_t argb) = 0;
   // Shows the back buffer; DeviceLost when the device was lost while presenting.

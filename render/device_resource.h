@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/real.h"
+#include "platform/graphics_port.h"
 
 namespace vk {
 
@@ -45,6 +46,12 @@ class DeviceResource {
   virtual bool restoreDeviceObjects() { return true; }
   virtual void invalidateDeviceObjects() {}
   virtual void draw(const DrawCommand& command);
+  // Marks the back-buffer cells that drawing this command paints with opaque pixels whatever lies
+  // beneath (see platform::CoverMask). Nothing by default.
+  virtual void addCover(const DrawCommand& command, platform::CoverMask& mask) const {
+    (void)command;
+    (void)mask;
+  }
   virtual RealVec frameOrigin(std::int16_t key) const;
   virtual const AnimationSequence* sequence(std::uint32_t index) const;
   virtual CollisionList collisionList(std::int16_t key) const;

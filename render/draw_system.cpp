@@ -118,18 +118,63 @@ const DrawCommand& DrawSystem::queued(int layer, int index) {
   return g_queue.slots[layerIndex(layer)][LAYER_CAPACITY - 1 - index];
 }
 
+namespace {
+
+bool g_coverSkipping = true;
+int g_lastCoveredCells = 0;
+// Distinct masks of one flush (index 0: nothing covered) and the mask of each queued command.
+std::vector<platform::CoverMask> g_masks;
+std::uint16_t g_maskOf[DrawSystem::LAYER_COUNT][DrawSystem::LAYER_CAPACITY];
+
+int cellCount(const platform::CoverMask& mask) {
+  int n = 0;
+  for (std::uint64_t row : mask.rows) n += __builtin_popcountll(row);
+  return n;
+}
+
+// Walks the queue against the drawing order (layer 0's first queued command first) and gives each
+// command the cells covered by everything drawn after it.
+void computeMasks() {
+  g_masks.clear();
+  g_masks.emplace_back();
+  std::uint16_t current = 0;
+  for (int layer = 0; layer < DrawSystem::LAYER_COUNT; ++layer) {
+    for (int slot = DrawSystem::LAYER_CAPACITY - 1; slot > g_queue.freeSlot[layer]; --slot) {
+      g_maskOf[layer][slot] = current;
+      const DrawCommand& command = g_queue.slots[layer][slot];
+      platform::CoverMask next = g_masks[current];
+      command.resource->addCover(command, next);
+      if (next == g_masks[current]) continue;
+      g_masks.push_back(next);
+      current = static_cast<std::uint16_t>(g_masks.size() - 1);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawSystem::setCoverSkipping(bool on) { g_coverSkipping = on; }
+
+int DrawSystem::lastCoveredCells() { return g_lastCoveredCells; }
+
 void DrawSystem::flush() {
   // Without the state blocks the device objects are invalidated: there is nothing to draw with.
   if (!g_stateBlocks) return;
   platform::GraphicsPort& port = platform::current().graphics();
+  if (g_coverSkipping) computeMasks();
+  g_lastCoveredCells = 0;
   port.beginBatch();
   for (int layer = LAYER_COUNT - 1; layer >= 0; --layer) {
     // From the most recently queued (lowest slot) to the first queued (slot 511).
     for (int slot = g_queue.freeSlot[layer] + 1; slot < LAYER_CAPACITY; ++slot) {
       const DrawCommand& command = g_queue.slots[layer][slot];
+      const std::uint16_t mask = g_coverSkipping ? g_maskOf[layer][slot] : 0;
+      if (mask != 0) g_lastCoveredCells += cellCount(g_masks[mask]);
+      port.setCoverMask(mask != 0 ? &g_masks[mask] : nullptr);
       command.resource->draw(command);
     }
   }
+  port.setCoverMask(nullptr);
   port.endBatch();
 }
 

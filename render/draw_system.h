@@ -46,8 +46,14 @@ class DrawSystem {
   static bool queue(const DrawCommand& command, int layer);
   // Empties all eight layers.
   static void clearQueue();
-  // Draws the queue (it stays queued): layers 7 to 0, each from the last queued to the first.
+  // Draws the queue (it stays queued): layers 7 to 0, each from the last queued to the first. Each
+  // command is drawn with the cells that the commands drawn after it cover (addCover) given to the
+  // port, which may leave them out: what an opaque picture hides is not drawn.
   static void flush();
+  // Leaving hidden cells out is on unless switched off (tests compare both ways).
+  static void setCoverSkipping(bool on);
+  // Covered cells handed with the draws of the last flush, summed over its commands.
+  static int lastCoveredCells();
   // Commands queued in a layer (0..7).
   static int queuedCount(int layer);
   // The i-th command queued in a layer (0 = the first queued).

@@ -702,6 +702,23 @@ void SdlVideo::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
   bindProgram(wave ? wave_ : textured ? plain_ : colored_, wave, nearest,
               textured ? texture->second.name : 0);
   glBindVertexArray(buffer.vao);
+  // A rectangle partly under the cover is drawn only where it can be seen.
+  if (rectangle && uprightRectangle(buffer.head)) {
+    const TexturedVertex(&q)[4] = buffer.head;
+    const int x0 = static_cast<int>(std::floor(std::min(q[0].x, q[1].x) + 0.5f));
+    const int x1 = static_cast<int>(std::ceil(std::max(q[0].x, q[1].x) + 0.5f));
+    const int y0 = static_cast<int>(std::floor(std::min(q[0].y, q[3].y) + 0.5f));
+    const int y1 = static_cast<int>(std::ceil(std::max(q[0].y, q[3].y) + 0.5f));
+    if (partlyCovered(x0, y0, x1, y1)) {
+      glEnable(GL_SCISSOR_TEST);
+      forEachVisibleRect(x0, y0, x1, y1, [&](int a, int b, int c, int d) {
+        scissor(a, b, c, d);
+        glDrawArrays(static_cast<GLenum>(mode), 0, vertexCount);
+      });
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+  }
   glDrawArrays(static_cast<GLenum>(mode), 0, vertexCount);
 }
 
@@ -743,15 +760,64 @@ bool SdlVideo::drawWaveRectangle(const Buffer& buffer, const Texture& texture) {
   glEnable(GL_SCISSOR_TEST);
   const auto drawRows = [&](int from, int to, bool throughProgram) {
     if (to <= from) return;
-    glScissor(0, height - to, width, to - from);  // window rows count from the bottom
     bindProgram(throughProgram ? wave_ : plain_, true, !throughProgram && nearest, texture.name);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    forEachVisibleRect(0, from, width, to, [&](int x0, int y0, int x1, int y1) {
+      scissor(x0, y0, x1, y1);
+      glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    });
   };
   drawRows(0, bandFirst, false);
   drawRows(bandFirst, bandEnd, true);
   drawRows(bandEnd, height, false);
   glDisable(GL_SCISSOR_TEST);
   return true;
+}
+
+void SdlVideo::scissor(int x0, int y0, int x1, int y1) const {
+  glScissor(x0, params_.backBufferHeight - y1, x1 - x0, y1 - y0);  // window rows from the bottom
+}
+
+bool SdlVideo::partlyCovered(int x0, int y0, int x1, int y1) const {
+  if (cover_ == nullptr) return false;
+  constexpr int kCell = CoverMask::CELL;
+  for (int row = std::max(y0, 0) / kCell; row < CoverMask::ROWS && row * kCell < y1; ++row) {
+    for (int column = std::max(x0, 0) / kCell; column < CoverMask::COLUMNS && column * kCell < x1;
+         ++column) {
+      if (cover_->covered(column, row)) return true;
+    }
+  }
+  return false;
+}
+
+template <class Draw>
+void SdlVideo::forEachVisibleRect(int x0, int y0, int x1, int y1, Draw draw) const {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, params_.backBufferWidth);
+  y1 = std::min(y1, params_.backBufferHeight);
+  if (x1 <= x0 || y1 <= y0) return;
+  // The mask describes the 1280 x 960 back buffer; any other size draws everything.
+  if (cover_ == nullptr || params_.backBufferWidth != CoverMask::COLUMNS * CoverMask::CELL ||
+      params_.backBufferHeight != CoverMask::ROWS * CoverMask::CELL) {
+    draw(x0, y0, x1, y1);
+    return;
+  }
+  constexpr int kCell = CoverMask::CELL;
+  for (int row = y0 / kCell; row * kCell < y1; ++row) {
+    const int ry0 = std::max(y0, row * kCell);
+    const int ry1 = std::min(y1, (row + 1) * kCell);
+    int column = x0 / kCell;
+    while (column * kCell < x1) {
+      if (cover_->covered(column, row)) {
+        ++column;
+        continue;
+      }
+      int end = column + 1;
+      while (end * kCell < x1 && !cover_->covered(end, row)) ++end;
+      draw(std::max(x0, column * kCell), ry0, std::min(x1, end * kCell), ry1);
+      column = end;
+    }
+  }
 }
 
 void SdlVideo::classifyTiles(Texture& texture) {
@@ -793,8 +859,6 @@ bool SdlVideo::drawRectangleByTiles(const Buffer& buffer, Texture& texture, bool
   const auto columnOf = [&](int u) { return mirrorX ? left + (u1 - u) : left + (u - u0); };
   const auto rowOf = [&](int v) { return mirrorY ? top + (v1 - v) : top + (v - v0); };
   const int tilesX = (texture.width + kTile - 1) / kTile;
-  const int width = params_.backBufferWidth;
-  const int height = params_.backBufferHeight;
 
   glBindVertexArray(buffer.vao);
   glEnable(GL_SCISSOR_TEST);
@@ -830,11 +894,10 @@ bool SdlVideo::drawRectangleByTiles(const Buffer& buffer, Texture& texture, bool
       const int xb = std::max(columnOf(ua), columnOf(ub));
       const int ya = std::min(rowOf(va), rowOf(vb));
       const int yb = std::max(rowOf(va), rowOf(vb));
-      const int cx0 = std::clamp(xa, 0, width), cx1 = std::clamp(xb, 0, width);
-      const int cy0 = std::clamp(ya, 0, height), cy1 = std::clamp(yb, 0, height);
-      if (cx1 <= cx0 || cy1 <= cy0) continue;
-      glScissor(cx0, height - cy1, cx1 - cx0, cy1 - cy0);  // window rows count from the bottom
-      glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+      forEachVisibleRect(xa, ya, xb, yb, [&](int x0, int y0, int x1, int y1) {
+        scissor(x0, y0, x1, y1);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+      });
     }
   }
   glDisable(GL_SCISSOR_TEST);

@@ -88,6 +88,7 @@ class SdlVideo final : public Display, public GraphicsPort {
                          const WaveRows& rows) override;
   void releaseWaveProgram() override;
   void setWaveParameter(const char* name, float value) override;
+  void setCoverMask(const CoverMask* mask) override { cover_ = mask; }
 
  private:
   // Both draw calls: the state, then glDrawArrays of vertexCount vertices as mode (a GLenum).
@@ -146,6 +147,14 @@ class SdlVideo final : public Display, public GraphicsPort {
   // the vertex colours are opaque (they would replace the pixels). False when it does not apply.
   bool drawRectangleByTiles(const Buffer& buffer, Texture& texture, bool opaqueColours);
   static void classifyTiles(Texture& texture);
+  // Calls draw(x0, y0, x1, y1) for the parts of the pixel rectangle [x0, x1) x [y0, y1) that the
+  // cover mask leaves visible (the whole rectangle without a mask), in cell rows and runs.
+  template <class Draw>
+  void forEachVisibleRect(int x0, int y0, int x1, int y1, Draw draw) const;
+  // The rectangle's cells are not all visible: some of it must be left out.
+  bool partlyCovered(int x0, int y0, int x1, int y1) const;
+  // glScissor on a pixel rectangle given with rows from the top.
+  void scissor(int x0, int y0, int x1, int y1) const;
 
   SdlSystem& system_;
   SDL_Window* window_ = nullptr;
@@ -162,6 +171,7 @@ class SdlVideo final : public Display, public GraphicsPort {
   unsigned nearestSampler_ = 0;
   unsigned waveSampler_ = 0;
   WaveRows waveRows_;
+  const CoverMask* cover_ = nullptr;  // cells the rest of the frame covers (set per draw)
   Program plain_;    // texture x vertex colour
   Program colored_;  // vertex colour alone
   Program wave_;

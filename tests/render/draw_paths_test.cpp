@@ -1,6 +1,7 @@
 // The OpenGL device takes short cuts that must not change a pixel: a rectangle drawn texel for
 // pixel samples the nearest texel and is drawn tile by tile (wholly transparent tiles left out,
-// wholly opaque ones without blending), an opaque rectangle is drawn without blending, a rectangle
+// wholly opaque ones without blending), what opaque pictures drawn later cover is left out, an
+// opaque rectangle is drawn without blending, a rectangle
 // drawn through the wave program runs the program only on the rows it can move, and a window of
 // the back buffer's size is drawn into directly
 // instead of through the off-screen target. Each is compared with the long way round: the same two
@@ -14,6 +15,8 @@
 #include <random>
 #include <vector>
 
+#include "assets/archive_parser.h"
+#include "assets/graphics_archive.h"
 #include "core/constants.h"
 #include "platform/display.h"
 #include "platform/graphics_port.h"
@@ -22,6 +25,7 @@
 #include "render/wave_effect.h"
 #include "support/offscreen_gl.h"
 #include "tools/draw_check/check_scene.h"
+#include "tools/kpa/archive_writer.h"
 
 namespace vk {
 namespace {
@@ -200,6 +204,101 @@ TEST_F(DrawPathsTest, TransparentAndOpaqueTilesDrawAsTheWholeRectangleDoes) {
   const std::vector<std::uint32_t> frame = draw(q, texture, false, false);
   EXPECT_EQ(frame[static_cast<std::size_t>(30 + 10) * W + 40 + 50], texels[10 * kW + 50]);
   EXPECT_EQ(frame[static_cast<std::size_t>(30 + 10) * W + 40 + 10], 0xFF102030u);
+}
+
+// A frame of random colours whose alpha alphaAt(x, y) gives, centred on its drawing point.
+template <class AlphaAt>
+tools::WriterFrame randomFrame(std::uint32_t w, std::uint32_t h, unsigned seed, AlphaAt alphaAt) {
+  std::mt19937 random(seed);
+  tools::WriterFrame f;
+  f.hasImage = true;
+  f.width = w;
+  f.height = h;
+  f.originX = static_cast<float>(w / 2);
+  f.originY = static_cast<float>(h / 2);
+  f.imageX = -f.originX;
+  f.imageY = -f.originY;
+  f.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+  for (std::uint32_t y = 0; y < h; ++y) {
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* p = &f.pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+      const std::uint32_t bits = static_cast<std::uint32_t>(random());
+      p[0] = static_cast<std::uint8_t>(bits);
+      p[1] = static_cast<std::uint8_t>(bits >> 8);
+      p[2] = static_cast<std::uint8_t>(bits >> 16);
+      p[3] = alphaAt(x, y);
+    }
+  }
+  return f;
+}
+
+TEST_F(DrawPathsTest, WhatOpaquePicturesCoverIsLeftOutWithoutChangingAPixel) {
+  ASSERT_TRUE(WaveEffect::exists());
+  tools::WriterArchive a;
+  a.identifier = 0x7E57;
+  // 0: the background (opaque); 1: a stage picture, sky transparent, ground opaque but for a
+  // soft band and a hole; 2: an opaque sprite; 3: a half-transparent sprite.
+  a.frames.push_back(randomFrame(1280, 960, 1, [](std::uint32_t, std::uint32_t) { return 0xFF; }));
+  a.frames.push_back(randomFrame(1280, 960, 2, [](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
+    if (y < 300) return 0;
+    if (y < 340) return static_cast<std::uint8_t>(y * 7);
+    if (x >= 700 && x < 760 && y >= 600 && y < 650) return 0;
+    return 0xFF;
+  }));
+  a.frames.push_back(randomFrame(200, 100, 3, [](std::uint32_t, std::uint32_t) { return 0xFF; }));
+  a.frames.push_back(randomFrame(64, 64, 4, [](std::uint32_t x, std::uint32_t) {
+    return static_cast<std::uint8_t>(x * 4);
+  }));
+  const std::vector<std::uint8_t> bytes = tools::writeArchive(a);
+  ASSERT_TRUE(DrawSystem::registerResource(new GraphicsArchive(parseArchive(bytes))));
+  DeviceResource* archive = DrawSystem::findResource(RESOURCE_GRAPHICS_ARCHIVE, 0x7E57);
+  ASSERT_NE(archive, nullptr);
+
+  struct Item {
+    int frame;
+    float x, y;
+    int layer;
+    int effectPass;
+    std::uint32_t colour;
+  };
+  // Within a layer the first queued is drawn last: the two sprites lie on the background, under
+  // the picture.
+  const Item items[] = {
+      {3, 300.5f, 650.0f, 7, -1, 0xFFFFFFFFu},     // half a pixel off, partly under the ground
+      {3, 732.0f, 620.0f, 7, -1, 0xFFFFFFFFu},     // seen through the hole
+      {0, 640.0f, 480.0f, 7, 0, 0xFFFFFFFFu},      // through the wave, mostly under the ground
+      {1, 640.0f, 480.0f, 6, -1, 0xFFFFFFFFu},     // the picture covering them
+      {2, 400.0f, 700.0f, 3, -1, 0x80FFFFFFu},     // translucent: covers nothing
+      {2, 1000.0f, 800.0f, 2, -1, 0xFFFFFFFFu},    // covers part of the picture
+  };
+  WaveEffect::setParameter("wave", -21.0f);
+  const auto frame = [&](bool skipping) {
+    DrawSystem::clearQueue();
+    for (const Item& item : items) {
+      DrawCommand c;
+      c.resource = archive;
+      c.frame = static_cast<std::uint16_t>(item.frame);
+      c.position = Vec2(item.x, item.y);
+      c.effectPass = item.effectPass;
+      c.tintMode = TINT_NONE;
+      c.color = Color::fromArgb(item.colour);
+      DrawSystem::queue(c, item.layer);
+    }
+    DrawSystem::setCoverSkipping(skipping);
+    draw_check::drawQueued();
+    readBack();
+    return pixels_;
+  };
+  const std::vector<std::uint32_t> skipped = frame(true);
+  const int coveredCells = DrawSystem::lastCoveredCells();
+  const std::vector<std::uint32_t> plain = frame(false);
+  DrawSystem::setCoverSkipping(true);
+  DrawSystem::clearQueue();
+  // Under the picture, the ground's cells (rows 11 to 29, 40 each, less the 9 the hole touches)
+  // are covered for the background and each sprite (the opaque sprite's 10 cells lie within
+  // them); the opaque sprite covers its 10 cells for the picture and the translucent sprite.
+  EXPECT_EQ(coveredCells, 3 * (19 * 40 - 9) + 2 * 10);
+  EXPECT_EQ(differing(skipped, plain), 0);
 }
 
 TEST_F(DrawPathsTest, WaveRectanglesDrawAsTheWholeProgramDoes) {

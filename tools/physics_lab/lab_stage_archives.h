@@ -33,8 +33,11 @@ inline tools::WriterFrame solidFrame(std::uint32_t width, std::uint32_t height,
   f.hasImage = true;
   f.width = width;
   f.height = height;
-  f.originX = static_cast<float>(width) / 2.0f;
-  f.originY = static_cast<float>(height) / 2.0f;
+  // Centred on the drawing point, as the stage pictures are drawn at the stage origin.
+  f.originX = static_cast<float>(width / 2);
+  f.originY = static_cast<float>(height / 2);
+  f.imageX = -f.originX;
+  f.imageY = -f.originY;
   f.pixels.resize(static_cast<std::size_t>(width) * height * 4);
   for (std::size_t i = 0; i < f.pixels.size(); i += 4) {
     f.pixels[i] = static_cast<std::uint8_t>(bgra);
@@ -122,6 +125,8 @@ inline void writeStageArchives(const std::string& leaveOut = "", const std::stri
     a.frames.push_back(solidFrame(32, 24));
     a.frames.back().originX = 0.0f;
     a.frames.back().originY = 0.0f;
+    a.frames.back().imageX = 0.0f;
+    a.frames.back().imageY = 0.0f;
     writeKpa(a, BACKGROUNDS_ARCHIVE_PATH);
   });
   write(character::VESKO_ARCHIVE_FILE,
