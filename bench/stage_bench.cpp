@@ -200,6 +200,14 @@ BENCHMARK(BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same frame with nothing left out under the opaque parts of the pictures, for the ratio.
+void BM_StageFrameWithoutCoverSkipping(benchmark::State& state) {
+  DrawSystem::setCoverSkipping(false);
+  runStageFrame(state, kWholeFrame);
+  DrawSystem::setCoverSkipping(true);
+}
+BENCHMARK(BM_StageFrameWithoutCoverSkipping)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The breakdown of the same frame: each part alone.
 void BM_StageFramePartBackgroundThroughTheWave(benchmark::State& state) {
   runStageFrame(state, kBackground);
