@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "assets/archive_stream.h"
-#include "core/data_paths.h"
 
 namespace vk {
 
@@ -162,7 +161,7 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
 }
 
 std::vector<std::uint8_t> readArchiveFile(const std::string& path) {
-  std::string native = dataFile(path);
+  std::string native = path;
   std::replace(native.begin(), native.end(), '\\', '/');
   // A directory or device opens on some systems but has no length to read.
   std::error_code ec;

@@ -17,7 +17,7 @@ DataPaths initialPaths() {
   DataPaths paths;
   paths.dataFolder = "data";
   paths.configFolder = "cfg";
-  paths.recordingFolder = ".";
+  // Empty: plain file names, in the working directory.
   return paths;
 }
 

@@ -36,7 +36,7 @@ struct DataPaths {
   std::filesystem::path dataFolder;  // empty when no candidate holds the data
   std::vector<std::filesystem::path> searched;  // every candidate, in the order tried
   std::filesystem::path configFolder;
-  std::filesystem::path recordingFolder;
+  std::filesystem::path recordingFolder;  // empty: the working directory
   bool buildTree = false;  // the working directory is a build tree
 };
 

@@ -111,7 +111,7 @@ void DebugKeyboardController::startRecording() {
   localtime_r(&now, &local);
   const std::filesystem::path folder = dataPaths().recordingFolder;
   std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
-  std::filesystem::create_directories(folder, ignored);
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   recordingPath_ = (folder / recordingFileName(local)).string();
   file_ = std::fopen(recordingPath_.c_str(), "wb");
   if (file_ == nullptr) return;  // the game runs on without recording

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/archive_parser.h"
+#include "assets/graphics_archive.h"
 #include "core/data_paths.h"
 #include "input/config_files.h"
 #include "input/input_system.h"
@@ -172,7 +172,7 @@ TEST_F(DataPathsTest, TheEngineReadsAndWritesWhereThePathsSay) {
   useDataPaths(paths);
   fs::current_path(env.workingDirectory);
 
-  EXPECT_FALSE(readArchiveFile("data/kpa/vkx_font.kpa").empty());
+  EXPECT_GT(GraphicsArchive("data/kpa/vkx_font.kpa").frameCount(), 0u);
   ASSERT_TRUE(InputSystem::start());
   auto* kb = static_cast<DebugKeyboardController*>(InputSystem::firstOfKind(ControllerKind::Keyboard));
   ASSERT_NE(kb, nullptr);
