@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "core/data_paths.h"
-
 #include "input/config_files.h"
 #include "input/recording.h"
 
