@@ -8,8 +8,22 @@ execute_process(COMMAND ${PICTURES_TOOL} license ${SOURCE}/content/pictures/lice
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${PICTURES_TOOL} backgrounds ${SCRATCH}/vkx_backgrounds.kpa
                 COMMAND_ERROR_IS_FATAL ANY)
-foreach(pair "vkx_font.kpa;${KPA}/vkx_font.kpa" "font_glyphs.cpp;${GLYPHS}"
-             "vkx_license.kpa;${KPA}/vkx_license.kpa" "vkx_backgrounds.kpa;${KPA}/vkx_backgrounds.kpa")
+execute_process(COMMAND ${OBJECT_ART} ${SOURCE}/content/palette.txt ${SCRATCH}
+                COMMAND_ERROR_IS_FATAL ANY)
+set(pairs)
+foreach(name platforms solids bridges springs chains pindrake)
+  list(APPEND pairs "vkx_${name}.kpa|${KPA}/vkx_${name}.kpa")
+endforeach()
+file(GLOB stage_sources ${SOURCE}/content/stages/*.stage)
+foreach(stage_source IN LISTS stage_sources)
+  get_filename_component(stage ${stage_source} NAME_WE)
+  execute_process(COMMAND ${STAGE_COMPILER} ${stage_source} ${SOURCE}/content/palette.txt
+                          ${SCRATCH}/${stage}.kpa COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND pairs "${stage}.kpa|${KPA}/${stage}.kpa")
+endforeach()
+foreach(pair ${pairs} "vkx_font.kpa|${KPA}/vkx_font.kpa" "font_glyphs.cpp|${GLYPHS}"
+             "vkx_license.kpa|${KPA}/vkx_license.kpa" "vkx_backgrounds.kpa|${KPA}/vkx_backgrounds.kpa")
+  string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 built)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/${name} ${built}
