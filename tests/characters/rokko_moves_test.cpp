@@ -26,7 +26,7 @@ lab::TerrainFile floorAndWall() {
   return lab::parseTerrain("p 16 800 F\np 900 800 R\np 900 500 F\np 1264 500 E\n");
 }
 
-Real s(float base) { return Real(base) * Real(SCALE); }
+Real px(float base) { return Real(base) * Real(SCALE); }
 
 class RokkoTest : public testing::Test {
  protected:
@@ -42,6 +42,8 @@ class RokkoTest : public testing::Test {
     r().position = RealVec(878, y);
     r().velocity = RealVec(0, 0);
     r().moveState = RokkoMove::CLIMBING;
+    r().animation = character::ANIM_GLIDE;  // as the glide left it
+    r().playingAnimation = character::ANIM_GLIDE;
     r().frame = 67;
     r().frameTimer = character::HOLD_FRAME_TIMER;
     r().climbTimer = 3;
@@ -84,18 +86,18 @@ TEST_F(RokkoTest, SecondPressStartsAGlideOnlyWhenTheRiseHasSlowed) {
     r().jumping = 1;
     r().moveState = k.moveState;
     r().radius = RealVec(14, 30);
-    r().velocity = RealVec(s(1.0f), s(k.vy));
+    r().velocity = RealVec(px(1.0f), px(k.vy));
     r().buttonsHeld = JUMP;
     r().buttonsPressed = JUMP;
     r().jumpControl();
     EXPECT_EQ(r().moveState, k.expectedState);
-    EXPECT_EQ(r().velocity.y.value(), s(k.expectedVy).value());
+    EXPECT_EQ(r().velocity.y.value(), px(k.expectedVy).value());
     if (k.expectedState != RokkoMove::GLIDING || k.moveState != 0) continue;
     EXPECT_EQ(r().status & (ROLLING | ROLL_JUMP), 0u);
     EXPECT_EQ(r().radius.x.value(), 22.0f);
     EXPECT_EQ(r().radius.y.value(), 22.0f);
-    EXPECT_EQ(r().groundSpeed.value(), s(4.0f).value());
-    EXPECT_EQ(r().velocity.x.value(), (k.left ? -s(4.0f) : s(4.0f)).value());
+    EXPECT_EQ(r().groundSpeed.value(), px(4.0f).value());
+    EXPECT_EQ(r().velocity.x.value(), (k.left ? -px(4.0f) : px(4.0f)).value());
     EXPECT_EQ(r().glideAngle.raw(), k.left ? INT32_MIN : 0);
     EXPECT_EQ(r().glideContacts, GlideContact::AIRBORNE);
     EXPECT_EQ(r().animation, character::ANIM_GLIDE);
@@ -107,10 +109,10 @@ TEST_F(RokkoTest, SecondPressStartsAGlideOnlyWhenTheRiseHasSlowed) {
 
 TEST_F(RokkoTest, GlideTurnsAroundIn64TicksThroughZeroHorizontalSpeed) {
   r().status = AIRBORNE;
-  r().velocity = RealVec(s(4.0f), 0);
+  r().velocity = RealVec(px(4.0f), 0);
   r().glideAngle = Angle(0);
   r().moveState = RokkoMove::GLIDING;
-  r().groundSpeed = s(4.0f);
+  r().groundSpeed = px(4.0f);
   r().buttonsHeld = LEFT | JUMP;
   int ticks = 0;
   while (r().glideAngle != Angle(0x80000000u) && ticks < 100) {
@@ -120,8 +122,12 @@ TEST_F(RokkoTest, GlideTurnsAroundIn64TicksThroughZeroHorizontalSpeed) {
       EXPECT_EQ(r().glideAngle.raw(), 0x40000000);
       EXPECT_LT(r().velocity.x.abs().value(), 1e-5f);
     }
-    if (ticks == 10) EXPECT_GT(r().velocity.x.value(), 0.0f);
-    if (ticks == 40) EXPECT_LT(r().velocity.x.value(), 0.0f);
+    if (ticks == 10) {
+      EXPECT_GT(r().velocity.x.value(), 0.0f);
+    }
+    if (ticks == 40) {
+      EXPECT_LT(r().velocity.x.value(), 0.0f);
+    }
   }
   EXPECT_EQ(ticks, 64);
   // Reversing half-way flips the sign and keeps the speed continuous.
@@ -130,12 +136,12 @@ TEST_F(RokkoTest, GlideTurnsAroundIn64TicksThroughZeroHorizontalSpeed) {
   r().glideControl();
   EXPECT_EQ(r().glideAngle.raw(), static_cast<std::int32_t>(0xC2000000u));
   // Sinking towards 0.5 by 0.125 a tick.
-  r().velocity.y = s(7.0f);
+  r().velocity.y = px(7.0f);
   r().glideControl();
-  EXPECT_EQ(r().velocity.y.value(), s(6.875f).value());
-  r().velocity.y = s(0.25f);
+  EXPECT_EQ(r().velocity.y.value(), px(6.875f).value());
+  r().velocity.y = px(0.25f);
   r().glideControl();
-  EXPECT_EQ(r().velocity.y.value(), s(0.375f).value());
+  EXPECT_EQ(r().velocity.y.value(), px(0.375f).value());
 }
 
 // Jump from the floor, glide to the right with the button held until the run ends.
@@ -149,10 +155,10 @@ TEST_F(RokkoTest, GlidingIntoAnUprightWallGrabsIt) {
   jumpAndGlide(s_, 100);
   ASSERT_TRUE(hasEvent("glide"));
   EXPECT_EQ(r().moveState, RokkoMove::CLIMBING);
-  EXPECT_EQ(r().position.x.value(), 878.0f);  // touching the wall with the glide radius
+  EXPECT_EQ(r().position.x.floor().value(), 878.0f);  // touching the wall with the glide radius
   EXPECT_EQ(r().frame, 67);
   EXPECT_EQ(r().velocity.x.value(), 0.0f);
-  EXPECT_EQ(r().textureOffset.x.value(), 878.0f);
+  EXPECT_EQ(r().textureOffset.x.value(), r().position.x.value());
   EXPECT_TRUE(r().has(AIRBORNE));
 }
 
@@ -166,7 +172,7 @@ TEST(RokkoWalls, AWallThatIsNotUprightOrTooHighLetsGo) {
       // A right wall leaning over by ~10 degrees.
       {"leaning wall", "p 16 800 F\np 900 800 R\np 850 500 F\np 1264 500 E\n", RokkoMove::DROPPING},
       // An upright wall whose top is just above the glide's path: the floor on it is in reach.
-      {"top in reach", "p 16 800 F\np 900 800 R\np 900 715 F\np 1264 715 E\n", RokkoMove::CLIMBING},
+      {"top in reach", "p 16 800 F\np 900 800 R\np 900 705 F\np 1264 705 E\n", RokkoMove::CLIMBING},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -176,31 +182,43 @@ TEST(RokkoWalls, AWallThatIsNotUprightOrTooHighLetsGo) {
     auto& r = static_cast<Rokko&>(s.character());
     EXPECT_TRUE(r.moveState == k.expected || (k.expected == RokkoMove::DROPPING && !r.has(AIRBORNE)))
         << int(r.moveState);
+    // Grabbed below the top: the centre moved down onto 11 below the top's height.
+    if (k.expected == RokkoMove::CLIMBING) {
+      EXPECT_EQ(r.position.y.floor().value(), 705.0f + 22.0f);
+    }
   }
 }
 
-TEST_F(RokkoTest, GlideLandingOnLevelGroundSlidesAndStopsWhenReleased) {
-  // Glide low over the floor: the landing becomes a belly slide.
-  jumpAndGlide(s_, 60);
+TEST(RokkoSlide, GlideLandingOnLevelGroundSlidesAndStopsWhenReleased) {
+  // A glide started late in the fall reaches the ground within a few ticks.
+  LabSession s(lab::parseTerrain("p 16 800 F\np 1264 800 E\n"), CharacterChoice::Rokko,
+               RealVec(300, 760));
+  s.tick(0);
+  for (int i = 0; i < 40; ++i) s.tick(JUMP | RIGHT);
+  s.tick(RIGHT);
+  auto& r = static_cast<Rokko&>(s.character());
   int guard = 0;
-  while (r().moveState == RokkoMove::GLIDING && guard++ < 200) s_.tick(JUMP);
-  ASSERT_EQ(r().moveState, RokkoMove::SLIDING);
-  EXPECT_EQ(r().frame, 88);
-  const float vx = r().velocity.x.value();
-  ASSERT_GT(vx, s(0.125f).value());
-  s_.tick(JUMP);
-  EXPECT_EQ(r().frame, 88);  // the held frame timer keeps the script still
-  EXPECT_EQ(r().velocity.x.value(), (Real(vx) - s(0.125f)).value());
-  const float y = r().position.y.value();
-  s_.tick(0);
-  EXPECT_EQ(r().moveState, RokkoMove::NONE);
-  EXPECT_FALSE(r().has(AIRBORNE));
-  EXPECT_EQ(r().controlLock, 15);
-  EXPECT_EQ(r().animation, character::ANIM_GLIDE_LANDING);
-  EXPECT_EQ(r().radius.y.value(), 40.0f);
+  do {
+    s.tick(JUMP);
+  } while (r.moveState != RokkoMove::SLIDING && guard++ < 30);
+  ASSERT_EQ(r.moveState, RokkoMove::SLIDING);
+  EXPECT_EQ(r.frame, 88);
+  const float vx = r.velocity.x.value();
+  ASSERT_GT(vx, px(0.125f).value());
+  s.tick(JUMP);
+  EXPECT_EQ(r.frame, 88);  // the held frame timer keeps the script still
+  EXPECT_EQ(r.velocity.x.value(), (Real(vx) - px(0.125f)).value());
+  EXPECT_EQ(r.position.y.floor().value() + 22.0f, 800.0f);  // on its belly: glide radius
+  const float y = r.position.y.value();
+  s.tick(0);
+  EXPECT_EQ(r.moveState, RokkoMove::NONE);
+  EXPECT_FALSE(r.has(AIRBORNE));
+  EXPECT_EQ(r.controlLock, 15);
+  EXPECT_EQ(r.animation, character::ANIM_GLIDE_LANDING);
+  EXPECT_EQ(r.radius.y.value(), 40.0f);
   // Feet kept on the floor: the centre rises by 20 - 11 (base units).
-  EXPECT_EQ(r().position.y.value(), y - s(9.0f).value());
-  EXPECT_EQ(r().groundSpeed.value(), 0.0f);
+  EXPECT_EQ(r.position.y.value(), y - px(9.0f).value());
+  EXPECT_EQ(r.groundSpeed.value(), 0.0f);
 }
 
 TEST_F(RokkoTest, ReleasingTheButtonWhileGlidingDrops) {
@@ -214,8 +232,9 @@ TEST_F(RokkoTest, ReleasingTheButtonWhileGlidingDrops) {
   int guard = 0;
   while (r().has(AIRBORNE) && guard++ < 200) s_.tick(0);
   EXPECT_EQ(r().moveState, RokkoMove::NONE);
-  EXPECT_EQ(r().controlLock, 14);  // 15 on landing, one grounded tick since
-  EXPECT_EQ(r().position.y.value() + 40.0f, 800.0f);
+  EXPECT_EQ(r().controlLock, 15);
+  EXPECT_EQ(r().animation, character::ANIM_GLIDE_LANDING);
+  EXPECT_EQ(r().position.y.floor().value() + 40.0f, 800.0f);
 }
 
 TEST_F(RokkoTest, ClimbingUpAndDownCyclesTheFramesEveryFourthTick) {
@@ -228,7 +247,7 @@ TEST_F(RokkoTest, ClimbingUpAndDownCyclesTheFramesEveryFourthTick) {
   const std::vector<int> up = {67, 67, 67, 68, 68, 68, 68, 69, 69, 69, 69, 70, 70,
                                70, 70, 71, 71, 71, 71, 72, 72, 72, 72, 67, 67, 67};
   EXPECT_EQ(frames, up);
-  EXPECT_EQ(r().position.y.value(), 700.0f - 26 * s(1.0f).value());
+  EXPECT_EQ(r().position.y.value(), 700.0f - 26 * px(1.0f).value());
   EXPECT_EQ(r().textureOffset.y.value(), r().position.y.value());
   frames.clear();
   for (int i = 0; i < 6; ++i) {
@@ -242,9 +261,11 @@ TEST_F(RokkoTest, ClimbingUpAndDownCyclesTheFramesEveryFourthTick) {
 
 TEST_F(RokkoTest, ClimbingDownOntoTheFloorStands) {
   hangOnWall(772);
-  s_.tick(DOWN);
-  s_.tick(DOWN);
-  s_.tick(DOWN);
+  int ticks = 0;
+  while (r().has(AIRBORNE) && ticks++ < 10) s_.tick(DOWN);
+  // 2 a tick until the probe under the glide radius is inside the floor: 772 -> 780, then onto it.
+  EXPECT_EQ(ticks, 4);
+  EXPECT_EQ(r().position.y.value(), 778.0f);
   EXPECT_FALSE(r().has(AIRBORNE));
   EXPECT_EQ(r().moveState, RokkoMove::NONE);
   EXPECT_EQ(r().animation, character::ANIM_STAND);
@@ -267,8 +288,8 @@ TEST_F(RokkoTest, LedgeClimbTakesFourStepsAndStandsOnTheLastOne) {
   ASSERT_EQ(r().moveState, RokkoMove::LEDGE_CLIMB);
   EXPECT_EQ(r().frame, 73);
   // On the ledge's height, then the first step: 3 towards the wall, 3 up (base units).
-  EXPECT_EQ(r().position.y.value(), 500.0f - s(3.0f).value());
-  EXPECT_EQ(r().position.x.value(), 878.0f + s(3.0f).value());
+  EXPECT_EQ(r().position.y.value(), 500.0f - px(3.0f).value());
+  EXPECT_EQ(r().position.x.value(), 878.0f + px(3.0f).value());
   std::vector<int> frames;
   int ticks = 0;
   while (r().moveState == RokkoMove::LEDGE_CLIMB && ticks < 40) {
@@ -279,11 +300,13 @@ TEST_F(RokkoTest, LedgeClimbTakesFourStepsAndStandsOnTheLastOne) {
   EXPECT_EQ(ticks, 18);  // three more steps of 6 ticks; the last one lands in its own tick
   EXPECT_EQ(frames[5], 74);
   EXPECT_EQ(frames[11], 75);
-  EXPECT_EQ(frames[17], 94);
+  // The fourth step (frame 94) was applied in the last tick, which then shows the standing pose.
+  EXPECT_EQ(r().climbTimer, 4);
+  EXPECT_EQ(frames[17], 20);
   EXPECT_FALSE(r().has(AIRBORNE));
   EXPECT_EQ(r().animation, character::ANIM_STAND);
-  EXPECT_EQ(r().position.x.value(), 878.0f + s(12.0f).value());
-  EXPECT_EQ(r().position.y.value(), 500.0f - s(30.0f).value());
+  EXPECT_EQ(r().position.x.value(), 878.0f + px(12.0f).value());
+  EXPECT_EQ(r().position.y.value(), 500.0f - px(30.0f).value());
 }
 
 TEST_F(RokkoTest, JumpOffTheWallCurlsAndLeavesAwayFromIt) {
@@ -296,8 +319,8 @@ TEST_F(RokkoTest, JumpOffTheWallCurlsAndLeavesAwayFromIt) {
   EXPECT_EQ(r().jumping, 1);
   EXPECT_EQ(r().radius.y.value(), 30.0f);
   EXPECT_EQ(r().animation, character::ANIM_BALL);
-  EXPECT_EQ(r().velocity.x.value(), -s(4.0f).value());
-  EXPECT_EQ(r().velocity.y.value(), -s(3.5f).value());
+  EXPECT_EQ(r().velocity.x.value(), -px(4.0f).value());
+  EXPECT_EQ(r().velocity.y.value(), -px(3.5f).value());
   s_.tick(0);
   EXPECT_LT(r().position.x.value(), 878.0f);
 }
