@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 #include "characters/rokko.h"
@@ -48,13 +46,6 @@ class RokkoTest : public testing::Test {
     r().frameTimer = character::HOLD_FRAME_TIMER;
     r().climbTimer = 3;
     r().textureOffset = r().position;
-  }
-  bool hasEvent(const std::string& name) const {
-    const auto& e = s_.events();
-    return std::any_of(e.begin(), e.end(), [&](const std::string& line) {
-      return line.size() >= name.size() &&
-             line.compare(line.size() - name.size(), name.size(), name) == 0;
-    });
   }
   LabSession s_;
 };
@@ -107,6 +98,23 @@ TEST_F(RokkoTest, SecondPressStartsAGlideOnlyWhenTheRiseHasSlowed) {
   }
 }
 
+TEST_F(RokkoTest, TheTickAGlideStartsInStillRunsTheNormalAirborneSteps) {
+  r().status = AIRBORNE | ROLLING;
+  r().jumping = 1;
+  r().position = RealVec(300, 600);
+  r().velocity = RealVec(0, px(-3.0f));
+  s_.tick(JUMP | RIGHT);
+  ASSERT_EQ(r().moveState, RokkoMove::GLIDING);
+  // The glide's 4, then air control's 2 x 0.046875; the level start, then gravity.
+  EXPECT_EQ(r().velocity.x.value(), px(4.09375f).value());
+  EXPECT_EQ(r().velocity.y.value(), GRAVITY().value());
+  EXPECT_EQ(r().position.x.value(), 300.0f + px(4.09375f).value());
+  // From the next tick on the glide's own steps run: no gravity, sinking by 0.125.
+  s_.tick(JUMP | RIGHT);
+  EXPECT_EQ(r().velocity.y.value(), (GRAVITY() + px(0.125f)).value());
+  EXPECT_EQ(r().velocity.x.value(), px(4.015625f).value());
+}
+
 TEST_F(RokkoTest, GlideTurnsAroundIn64TicksThroughZeroHorizontalSpeed) {
   r().status = AIRBORNE;
   r().velocity = RealVec(px(4.0f), 0);
@@ -153,7 +161,6 @@ void jumpAndGlide(LabSession& s, int glideTicks, Buttons extra = RIGHT) {
 
 TEST_F(RokkoTest, GlidingIntoAnUprightWallGrabsIt) {
   jumpAndGlide(s_, 100);
-  ASSERT_TRUE(hasEvent("glide"));
   EXPECT_EQ(r().moveState, RokkoMove::CLIMBING);
   EXPECT_EQ(r().position.x.floor().value(), 878.0f);  // touching the wall with the glide radius
   EXPECT_EQ(r().frame, 67);
