@@ -43,6 +43,13 @@ inline constexpr float JUMP_RELEASE_SPEED = 4.0f;
 inline constexpr float RUNNING_SPEED = 6.0f;
 inline constexpr float SUPER_RUNNING_SPEED = 8.0f;
 
+// Top of the stage in screen coordinates: gliding above it halves the speed, climbing stops at it.
+inline constexpr float STAGE_TOP = 16.0f;
+
+// A frame timer that the animation step's decrement wraps to 32767, so that the script does not
+// advance and a frame set by the movement code stays (Rokko's slide and climb).
+inline constexpr std::int16_t HOLD_FRAME_TIMER = -32768;
+
 // ---- Archives ----
 inline constexpr std::int32_t VESKO_ARCHIVE_ID = 222444229;
 inline constexpr std::int32_t ROKKO_ARCHIVE_ID = 222444243;

@@ -42,8 +42,10 @@ std::vector<std::vector<std::int16_t>> characterScripts() {
   for (int i = 0; i < 200; ++i) at(ANIM_STAND).push_back(static_cast<std::int16_t>(20 + (i / 40) % 2));
   at(ANIM_STAND).push_back(-2);
   at(ANIM_STAND).push_back(2);
+  // Balancing: Rokko starts its script at position ROKKO_BALANCE_START, so the script reaches past
+  // it (as the real ones do), with a frame of its own there.
   for (int n : {ANIM_BALANCE, ANIM_BALANCE_FAR, ANIM_BALANCE_BACK, ANIM_BALANCE_BACK_FAR}) {
-    at(n) = {7, 22, 23, -1};
+    at(n) = {7, 22, 23, 22, 23, 40, 41, -1};
   }
   at(ANIM_LOOK_UP) = {3, 24, 25, -2, 1};  // holds its last frame
   at(ANIM_CROUCH) = {3, 26, 27, -2, 1};

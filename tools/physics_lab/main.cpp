@@ -2,11 +2,14 @@
 // prints a per-tick trace.
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
-//               [--start X Y] [--events] [--events-only] [--objects]
+//               [--start X Y] [--events] [--events-only] [--objects] [--flip-gravity T]...
+//               [--rings N] [--music N]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
 // events ("land", "leave", "steep", "skid", ...) after it; --objects adds, after each tick's line,
-// the stage objects' line (see LabSession::objectTraceLine).
+// the stage objects' line (see LabSession::objectTraceLine). --flip-gravity toggles the
+// character's reversed gravity at the start of tick T (repeatable); --rings and --music set the
+// stage counters (ring count, stage music byte) before the first tick.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
                "                   [--rokko] [--start X Y] [--events] [--events-only] [--objects]\n"
+               "                   [--flip-gravity T]... [--rings N] [--music N]\n"
                "       physics_lab --write-record SCRIPT OUT.VKR\n");
   return 2;
 }
@@ -60,6 +64,16 @@ int main(int argc, char** argv) {
   bool haveStart = false;
   float startX = 0.0f;
   float startY = 0.0f;
+  std::vector<int> gravityFlips;
+  long rings = 0;
+  long music = 0;
+  // A whole number within lo..hi, or false.
+  const auto number = [](const char* v, long lo, long hi, long& out) {
+    if (v == nullptr) return false;
+    char* end = nullptr;
+    out = std::strtol(v, &end, 10);
+    return *end == '\0' && end != v && out >= lo && out <= hi;
+  };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -77,6 +91,14 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       ticks = std::strtol(v, &end, 10);
       if (*end != '\0' || ticks < 0 || ticks > 10000000) return usage();
+    } else if (arg == "--flip-gravity") {
+      long t = 0;
+      if (!number(value(), 1, 10000000, t)) return usage();
+      gravityFlips.push_back(static_cast<int>(t));
+    } else if (arg == "--rings") {
+      if (!number(value(), 0, 0xFFFFFFFFL, rings)) return usage();
+    } else if (arg == "--music") {
+      if (!number(value(), 0, 255, music)) return usage();
     } else if (arg == "--rokko") {
       rokko = true;
     } else if (arg == "--events") {
@@ -104,6 +126,9 @@ int main(int argc, char** argv) {
     if (ticks < 0) ticks = static_cast<long>(input.masks.size());
     RealVec start = haveStart ? RealVec(startX, startY) : terrain.start.value_or(RealVec(100.0f, 100.0f));
     LabSession session(terrain, rokko ? CharacterChoice::Rokko : CharacterChoice::Vesko, start);
+    for (int t : gravityFlips) session.flipGravityAt(t);
+    session.setRings(static_cast<std::uint32_t>(rings));
+    session.setStageMusic(static_cast<std::uint8_t>(music));
     if (traceLines) std::printf("%s\n", LabSession::traceHeader().c_str());
     for (long t = 0; t < ticks; ++t) {
       session.tick(input.at(static_cast<std::size_t>(t)));
