@@ -1,6 +1,7 @@
-// Stand-in character archives.
+// Stand-in character archives, or the built ones.
 #include "lab_sprites.h"
 
+#include "assets/graphics_archive.h"
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "render/draw_system.h"
@@ -50,7 +51,18 @@ std::vector<std::vector<std::int16_t>> characterScripts() {
   return s;
 }
 
+namespace {
+std::string g_archiveDir;
+}  // namespace
+
+void useCharacterArchives(const std::string& kpaDir) { g_archiveDir = kpaDir; }
+
 void registerCharacterSpriteSets() {
+  if (!g_archiveDir.empty()) {
+    DrawSystem::registerResource(new GraphicsArchive(g_archiveDir + "/vkx_player_vesko_v1_6.kpa"));
+    DrawSystem::registerResource(new GraphicsArchive(g_archiveDir + "/vkx_player_rokko.kpa"));
+    return;
+  }
   DrawSystem::registerResource(new LabSpriteSet(Vesko::ARCHIVE_ID, characterScripts()));
   DrawSystem::registerResource(new LabSpriteSet(Rokko::ARCHIVE_ID, characterScripts()));
 }

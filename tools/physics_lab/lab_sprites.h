@@ -1,9 +1,11 @@
 // A stand-in character archive for the physics lab and the tests: animation scripts only, under
 // the identifiers the characters look for, so that animation numbers, timing and frames run as
-// they do with the real archives.
+// they do with the real archives. The golden traces keep to the stand-ins (their frame numbers
+// and the standing script's length are part of the traces); a run can load the real archives.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/device_resource.h"
@@ -25,8 +27,12 @@ class LabSpriteSet : public DeviceResource {
 // walking (delay -1) and rolling (delay -2) timing and a long standing script.
 std::vector<std::vector<std::int16_t>> characterScripts();
 
-// Registers stand-in archives for both characters with the drawing system (which owns them).
+// Registers archives for both characters with the drawing system (which owns them): the
+// stand-ins, or the built archives (vkx_player_vesko_v1_6.kpa and vkx_player_rokko.kpa) from
+// the folder useCharacterArchives names. Throws ArchiveLoadError when those cannot be loaded.
 void registerCharacterSpriteSets();
+// The folder of the built character archives; empty (the default) means the stand-ins.
+void useCharacterArchives(const std::string& kpaDir);
 void releaseCharacterSpriteSets();
 
 }  // namespace vk::lab

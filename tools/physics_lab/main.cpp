@@ -1,10 +1,11 @@
 // physics_lab: runs one character over a terrain file headless and prints a per-tick trace.
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
-//               [--start X Y] [--events] [--events-only]
+//               [--start X Y] [--events] [--events-only] [--archives KPA_DIR]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
-// events ("land", "leave", "steep", "skid", ...) after it.
+// events ("land", "leave", "steep", "skid", ...) after it. --archives loads the built character
+// archives from KPA_DIR (build/<preset>/data/kpa) instead of the stand-in scripts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +14,10 @@
 #include <vector>
 #include <string>
 
+#include "assets/archive_parser.h"
 #include "lab_input.h"
 #include "lab_session.h"
+#include "lab_sprites.h"
 #include "lab_terrain.h"
 
 namespace {
@@ -23,6 +26,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
                "                   [--rokko] [--start X Y] [--events] [--events-only]\n"
+               "                   [--archives KPA_DIR]\n"
                "       physics_lab --write-record SCRIPT OUT.VKR\n");
   return 2;
 }
@@ -74,6 +78,10 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       ticks = std::strtol(v, &end, 10);
       if (*end != '\0' || ticks < 0 || ticks > 10000000) return usage();
+    } else if (arg == "--archives") {
+      const char* v = value();
+      if (v == nullptr) return usage();
+      useCharacterArchives(v);
     } else if (arg == "--rokko") {
       rokko = true;
     } else if (arg == "--events") {
@@ -108,6 +116,9 @@ int main(int argc, char** argv) {
       std::printf("events\n");
       for (const auto& e : session.events()) std::printf("%s\n", e.c_str());
     }
+  } catch (const ArchiveLoadError& e) {
+    std::fprintf(stderr, "physics_lab: the character archives cannot be loaded (failure %d)\n", e.code);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "physics_lab: %s\n", e.what());
     return 1;
