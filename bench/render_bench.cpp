@@ -20,7 +20,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "render/wave_effect.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "tools/draw_check/check_scene.h"

@@ -21,10 +21,10 @@ bool Character::jumpWithStrength(Real strength) {
   characterEvent(*this, "jump");
   if (!has(ROLLING)) {
     curl();
-    animation = 2;
+    animation = character::ANIM_BALL;
     status |= ROLLING;
   } else {
-    radius = RealVec(scaled(9.0f).floor(), scaled(20.0f).floor());
+    radius = scaledRadius(character::STANDING_RADIUS);
     status |= ROLL_JUMP;
   }
   return true;
@@ -35,14 +35,12 @@ void Character::capLaunchSpeed() {
   if (forcedRoll == 0 && velocity.y < cap) velocity.y = cap;
 }
 
-void Character::transformToSuperForm(int transformAnimation, Real top, Real accel, Real decel) {
-  CharacterStageLink& stage = characterStage();
+void Character::transformToSuperForm(int transformAnimation, const character::MotionSet& motion) {
+  StageCounters& stage = world->counters;
   *stage.superTicks = 60;
   animation = transformAnimation;
   superForm = 1;
-  topSpeed = top;
-  acceleration = accel;
-  deceleration = decel;
+  setMotion(*this, motion);
   playCharacterEffect(*this, CharacterEffect::TRANSFORM);
   characterEvent(*this, "transform");
   if ((*stage.stageMusic & 0xC0) == 0) playCharacterMusic(*this, SUPER_FORM_TRACK);
@@ -51,7 +49,7 @@ void Character::transformToSuperForm(int transformAnimation, Real top, Real acce
 
 void Character::superCountdown() {
   if (superForm == 0) return;
-  CharacterStageLink& stage = characterStage();
+  StageCounters& stage = world->counters;
   *stage.superTicks -= 1;
   if (*stage.superTicks >= 0) return;
   *stage.superTicks = 60;
@@ -62,9 +60,7 @@ void Character::superCountdown() {
   // The rings ran out: back to the normal form, and to the stage's music once nobody is super.
   superForm = 0;
   playingAnimation = 0;
-  topSpeed = scaled(6.0f);
-  acceleration = scaled(0.046875f);
-  deceleration = scaled(0.5f);
+  setMotion(*this, character::NORMAL_MOTION);
   *stage.stageMusic &= playerIndex == 0 ? 0x7F : 0xBF;
   characterEvent(*this, "normal");
   if ((*stage.stageMusic & 0xC0) == 0) playCharacterMusic(*this, *stage.stageMusic & 0x0F);
@@ -92,7 +88,7 @@ void Character::airControl() {
     }
   }
   // Air drag near the top of a jump (the ratio is not scaled).
-  if (velocity.y >= -scaled(4.0f) && velocity.y < Real(0.0f)) {
+  if (velocity.y >= -scaled(character::JUMP_RELEASE_SPEED) && velocity.y < Real(0.0f)) {
     const Real drag = velocity.x * Real(0.03125f);
     if (drag != Real(0.0f)) {
       velocity.x -= drag;

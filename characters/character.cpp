@@ -14,25 +14,25 @@ using namespace CharacterStatus;
 
 Real scaled(float base) { return Real(base) * Real(SCALE); }
 
-CharacterStageLink& characterStage() {
-  static std::uint32_t ringCount = 0;
-  static std::uint8_t stageMusic = 0;
-  static std::int32_t superTicks = 0;
-  static CharacterStageLink link{&ringCount, &stageMusic, &superTicks};
-  return link;
+RealVec scaledRadius(character::BaseSize base) {
+  return RealVec(scaled(base.x).floor(), scaled(base.y).floor());
+}
+
+void setMotion(Character& c, const character::MotionSet& m) {
+  c.topSpeed = scaled(m.topSpeed);
+  c.acceleration = scaled(m.acceleration);
+  c.deceleration = scaled(m.deceleration);
 }
 
 Character::Character(RealVec startPosition, int creationParam, Controller* inputController,
                      int index)
     : controller(inputController),
-      topSpeed(scaled(6.0f)),
-      acceleration(scaled(0.046875f)),
-      deceleration(scaled(0.5f)),
       playerIndex(index) {
   if (controller == nullptr) throw std::invalid_argument("character without a controller");
   param = creationParam;
   position = startPosition;
   scale = RealVec(Real(SCALE) / Real(4.0f), Real(SCALE) / Real(4.0f));
+  setMotion(*this, character::NORMAL_MOTION);
 }
 
 void Character::runRoutine(PlayerTable* table, std::uint8_t ownKind) {
@@ -45,19 +45,17 @@ void Character::runRoutine(PlayerTable* table, std::uint8_t ownKind) {
 
 void Character::setUp(std::uint8_t characterKind) {
   phase = 1;
-  radius = RealVec(scaled(9.0f).floor(), scaled(20.0f).floor());
+  radius = scaledRadius(character::STANDING_RADIUS);
   layer = 3;
   drawFlags = 0;
   kind = characterKind;
-  topSpeed = scaled(6.0f);
-  acceleration = scaled(0.046875f);
-  deceleration = scaled(0.5f);
+  setMotion(*this, character::NORMAL_MOTION);
   collisionLayer = 0;
   flipCount = 0;
   flipSpeed = Angle(0x4000000);
   superForm = 0;
   gravityReversed = 0;
-  animation = 5;
+  animation = character::ANIM_STAND;
 }
 
 void Character::tick(PlayerTable* table) {
@@ -107,7 +105,7 @@ void Character::tick(PlayerTable* table) {
   afterAnimate();
   markVisible(table);
 
-  const Real limit = scaled(24.0f);
+  const Real limit = scaled(character::GROUND_SPEED_LIMIT);
   if (groundSpeed >= limit) {
     groundSpeed = limit;
   } else if (groundSpeed < -limit) {
@@ -143,8 +141,8 @@ void Character::keepInsideStage() {
 }
 
 void Character::curl() {
-  radius = RealVec(scaled(7.0f).floor(), scaled(15.0f).floor());
-  const Real shift = scaled(20.0f).floor() - scaled(15.0f).floor();
+  radius = scaledRadius(character::BALL_RADIUS);
+  const Real shift = scaledRadius(character::STANDING_RADIUS).y - radius.y;
   const Real y = position.y.floor();
   position.y.setWholePart(gravityReversed != 0 ? y - shift : y + shift);
 }
@@ -155,7 +153,7 @@ namespace {
 // the standing one: towards the feet for a smaller old radius, upside down when the ground is at
 // or beyond a quarter turn.
 void keepFeetWhenStanding(Character& c, Real oldHalfHeight) {
-  Real d = oldHalfHeight - scaled(20.0f).floor();
+  Real d = oldHalfHeight - scaledRadius(character::STANDING_RADIUS).y;
   if (c.gravityReversed != 0) d = -d;
   if (c.groundAngle <= Angle(0xC0000000u) || c.groundAngle >= Angle(0x40000000u)) d = -d;
   c.position.y.setWholePart(c.position.y.floor() + d);
@@ -165,7 +163,7 @@ void keepFeetWhenStanding(Character& c, Real oldHalfHeight) {
 
 void Character::uncurl() {
   const Real old = radius.y;
-  radius = RealVec(scaled(9.0f).floor(), scaled(20.0f).floor());
+  radius = scaledRadius(character::STANDING_RADIUS);
   keepFeetWhenStanding(*this, old);
 }
 
@@ -177,15 +175,15 @@ void Character::land(bool fromAir, bool /*keepState*/) {
     if (forcedRoll != 0) {
       keepBall = true;
     } else {
-      animation = 0;
+      animation = character::ANIM_WALK;
     }
   }
   if (!keepBall) {
     const Real old = radius.y;
-    radius = RealVec(scaled(9.0f).floor(), scaled(20.0f).floor());
+    radius = scaledRadius(character::STANDING_RADIUS);
     if (has(ROLLING)) {
       status &= ~ROLLING;
-      animation = 0;
+      animation = character::ANIM_WALK;
       keepFeetWhenStanding(*this, old);
     }
   }
@@ -230,7 +228,7 @@ void Character::pushWithTerrain(RealVec target, std::uint32_t pushFlags) {
     }
   }
 
-  const RealVec sideways(scaled(11.0f).floor(), radius.y);
+  const RealVec sideways(scaled(character::SIDE_REACH).floor(), radius.y);
   const Real dx = target.x.floor() - position.x.floor();
   if (dx < Real(0.0f)) {
     if (!has(BLOCKED_LEFT)) {

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 
+#include "characters/character_constants.h"
 #include "collision/terrain_sensors.h"
 #include "core/angle.h"
 #include "core/real.h"
 #include "input/controller.h"
 #include "objects/game_object.h"
+#include "objects/stage_world.h"
 
 namespace vk {
 
@@ -37,15 +39,6 @@ inline constexpr Buttons JUMP_BUTTONS = button::A | button::B | button::C;
 // Kinds that stage objects read.
 inline constexpr std::uint8_t KIND_VESKO = 1;
 inline constexpr std::uint8_t KIND_ROKKO = 3;
-
-// The stage counters the characters share (they live in the stage's scratch block; the stage
-// scene points these at it, and until then they point at storage of their own).
-struct CharacterStageLink {
-  std::uint32_t* ringCount;
-  std::uint8_t* stageMusic;  // low 4 bits: the stage's track; bit 7/6: player 1/2 in super form
-  std::int32_t* superTicks;  // ticks until the super form drains the next ring
-};
-CharacterStageLink& characterStage();
 
 class Character : public GameObject {
  public:
@@ -94,7 +87,9 @@ class Character : public GameObject {
   void uncurl();
 
   // The view the terrain sensors take of this character.
-  SensorBody sensorBody() { return SensorBody{position, collisionLayer, sensorAngleLeft, sensorAngleRight}; }
+  SensorBody sensorBody() {
+    return SensorBody{world->collision, position, collisionLayer, sensorAngleLeft, sensorAngleRight};
+  }
 
   bool has(std::uint32_t bits) const { return (status & bits) != 0; }
   bool facingLeft() const { return has(CharacterStatus::FACING_LEFT); }
@@ -102,6 +97,9 @@ class Character : public GameObject {
   bool pressed(Buttons b) const { return (buttonsPressed & b) != 0; }
 
   Controller* controller;
+  // The stage the character runs in: its terrain and shared counters. Never null; a character
+  // sees a detached world (no terrain) until its creator sets it.
+  StageWorld* world = &detachedWorld();
   Buttons buttonsHeld = 0;
   Buttons buttonsPressed = 0;
   Angle flipAngle;
@@ -147,7 +145,7 @@ class Character : public GameObject {
   virtual bool balanceAtLedge() = 0;
   // tryJump once the strength is known (false: no press, or no room above the head).
   bool jumpWithStrength(Real strength);
-  void transformToSuperForm(int transformAnimation, Real top, Real accel, Real decel);
+  void transformToSuperForm(int transformAnimation, const character::MotionSet& motion);
   // The jumping-0 rule of jumpControl: launches are limited in upward speed.
   void capLaunchSpeed();
   void face(bool left);
@@ -157,7 +155,7 @@ class Character : public GameObject {
   // 33's frames alternate between the two colour sets.
   struct AnimationStyle {
     bool superTable = false;
-    int runningAnimation = 1;
+    int runningAnimation = character::ANIM_RUN;
     bool alternateColours = false;
   };
   void animateCharacter(const AnimationStyle& style);
@@ -171,7 +169,9 @@ class Character : public GameObject {
   void runRoutine(PlayerTable* table, std::uint8_t ownKind);
 };
 
-// Scaled constants.
+// Scaled constants: a base value times SCALE; a radius with each half-extent floored.
 Real scaled(float base);
+RealVec scaledRadius(character::BaseSize base);
+void setMotion(Character& c, const character::MotionSet& m);
 
 }  // namespace vk

@@ -10,9 +10,6 @@ using namespace CharacterStatus;
 
 namespace {
 
-// Requests 0..8 of the super form (Vesko) map to these animations.
-constexpr int SUPER_ANIMATIONS[9] = {33, 34, 2, 3, 35, 36, 37, 7, 38};
-
 // Speed-dependent frame time in ticks: (ticksAtRest - speed in base units), at least 0, floored.
 std::int16_t speedTimer(Real restSpeed, Real speed, Real factor) {
   Real left = restSpeed - speed;
@@ -25,7 +22,7 @@ std::int16_t speedTimer(Real restSpeed, Real speed, Real factor) {
 void Character::animateCharacter(const AnimationStyle& style) {
   if (spriteSet == nullptr || animation == -1) return;
   int number = animation;
-  if (style.superTable && animation >= 0 && animation <= 8) number = SUPER_ANIMATIONS[animation];
+  if (style.superTable && animation >= 0 && animation <= 8) number = character::SUPER_ANIMATION[animation];
   const AnimationScript requested = findAnimation(spriteSet, number);
   if (requested.empty()) return;
   if (animation != playingAnimation) {
@@ -75,11 +72,12 @@ void Character::animateCharacter(const AnimationStyle& style) {
     }
     if (!timerRunsOut()) return;
     if (has(PUSHING)) {
-      if (!replacement(4, use)) return;
-      useNumber = 4;
+      if (!replacement(character::ANIM_PUSH, use)) return;
+      useNumber = character::ANIM_PUSH;
       frameTimer = speedTimer(scaled(8.0f), speed, Real(4.0f));
     } else {
-      const Real running = scaled(superForm != 0 ? 8.0f : 6.0f);
+      const Real running =
+          scaled(superForm != 0 ? character::SUPER_RUNNING_SPEED : character::RUNNING_SPEED);
       if (speed >= running) {
         if (!replacement(style.runningAnimation, use)) return;
         useNumber = style.runningAnimation;
@@ -89,9 +87,9 @@ void Character::animateCharacter(const AnimationStyle& style) {
   } else if (delay == -2) {
     mirrorByFacing();
     if (!timerRunsOut()) return;
-    if (speed >= scaled(6.0f)) {
-      if (!replacement(3, use)) return;
-      useNumber = 3;
+    if (speed >= scaled(character::RUNNING_SPEED)) {
+      if (!replacement(character::ANIM_FAST_BALL, use)) return;
+      useNumber = character::ANIM_FAST_BALL;
     }
     frameTimer = speedTimer(scaled(4.0f), speed, Real(1.0f));
   } else {
@@ -101,8 +99,9 @@ void Character::animateCharacter(const AnimationStyle& style) {
   }
 
   const std::int16_t previousFrame = frame;
-  if (advanceScript(use) && style.alternateColours && useNumber == 33 && previousFrame < 89) {
-    frame = static_cast<std::int16_t>(frame + 8);
+  if (advanceScript(use) && style.alternateColours && useNumber == character::ANIM_SUPER_WALK &&
+      previousFrame < character::SUPER_COLOUR_LIMIT) {
+    frame = static_cast<std::int16_t>(frame + character::SUPER_COLOUR_OFFSET);
   }
 }
 

@@ -47,14 +47,14 @@ void Character::groundControlSteps() {
           if (g > -topSpeed) g = -topSpeed;
         }
         groundSpeed = g;
-        animation = 0;
+        animation = character::ANIM_WALK;
       } else {
         groundSpeed -= deceleration;
         if (groundSpeed < Real(0.0f)) groundSpeed = -scaled(0.5f);
         if (nearlyLevel(groundAngle) && groundSpeed >= scaled(4.0f) && flipType >= 0) {
           playCharacterEffect(*this, CharacterEffect::SKID);
           characterEvent(*this, "skid");
-          animation = 13;
+          animation = character::ANIM_SKID;
           status &= ~FACING_LEFT;
         }
       }
@@ -70,14 +70,14 @@ void Character::groundControlSteps() {
           if (g < topSpeed) g = topSpeed;
         }
         groundSpeed = g;
-        animation = 0;
+        animation = character::ANIM_WALK;
       } else {
         groundSpeed += deceleration;
         if (groundSpeed > Real(0.0f)) groundSpeed = scaled(0.5f);
         if (nearlyLevel(groundAngle) && groundSpeed <= -scaled(4.0f) && flipType >= 0) {
           playCharacterEffect(*this, CharacterEffect::SKID);
           characterEvent(*this, "skid");
-          animation = 13;
+          animation = character::ANIM_SKID;
           status |= FACING_LEFT;
         }
       }
@@ -85,12 +85,12 @@ void Character::groundControlSteps() {
 
     if (nearlyLevel(groundAngle) && groundSpeed == Real(0.0f)) {
       status &= ~PUSHING;
-      animation = 5;
+      animation = character::ANIM_STAND;
       if (!balanceAtLedge()) {
         if (held(button::UP)) {
-          animation = 7;
+          animation = character::ANIM_LOOK_UP;
         } else if (held(button::DOWN)) {
-          animation = 8;
+          animation = character::ANIM_CROUCH;
         }
       }
     }
@@ -98,7 +98,7 @@ void Character::groundControlSteps() {
 
   // Friction, also under the control lock.
   if (!held(button::LEFT | button::RIGHT) && groundSpeed != Real(0.0f)) {
-    const Real friction = superForm != 0 ? scaled(0.046875f) : acceleration;
+    const Real friction = superForm != 0 ? scaled(character::SUPER_FRICTION) : acceleration;
     if (groundSpeed > Real(0.0f)) {
       groundSpeed -= friction;
       if (groundSpeed < Real(0.0f)) groundSpeed = 0.0f;
@@ -117,7 +117,7 @@ Real Character::feetProbe(Real offsetX) {
   r.distance = SENSOR_RANGE();
   r.flags = CollisionFlags::FLOOR;
   r.angle = sensorAngleRight;
-  const Real d = floorSensor(position, collisionLayer, r, RealVec(offsetX, radius.y));
+  const Real d = floorSensor(world->collision, position, collisionLayer, r, RealVec(offsetX, radius.y));
   sensorAngleRight = r.angle;
   return d;
 }
@@ -159,18 +159,18 @@ void Character::blockByWalls() {
   SensorResult r;
   r.distance = SENSOR_RANGE();
   r.angle = sensorAngleRight;
-  const Real reach = scaled(11.0f).floor();
+  const Real reach = scaled(character::SIDE_REACH).floor();
   const std::uint32_t mode = groundModeOf(direction);
   if (mode == GroundMode::FLOOR) {
     r.flags = CollisionFlags::FLOOR;
-    const Real d = floorSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = floorSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) velocity.y += d;
     return;
   }
   if (mode == GroundMode::CEILING) {
     r.flags = CollisionFlags::CEILING;
-    const Real d = ceilingSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = ceilingSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) velocity.y -= d;
     return;
@@ -179,7 +179,7 @@ void Character::blockByWalls() {
   if ((static_cast<std::uint32_t>(direction.raw()) & 0x38FFFFFFu) == 0) ahead.y += scaled(8.0f);
   if (mode == GroundMode::LEFT_WALL) {
     r.flags = CollisionFlags::LEFT_WALL;
-    const Real d = leftWallSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = leftWallSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) {
       velocity.x -= d;
@@ -189,7 +189,7 @@ void Character::blockByWalls() {
     }
   } else {
     r.flags = CollisionFlags::RIGHT_WALL;
-    const Real d = rightWallSensorAt(ahead, collisionLayer, r, reach);
+    const Real d = rightWallSensorAt(world->collision, ahead, collisionLayer, r, reach);
     sensorAngleRight = r.angle;
     if (d < Real(0.0f)) {
       velocity.x += d;

@@ -26,7 +26,7 @@ bool Rokko::balanceAtLedge() {
   Real w;
   const Ledge ledge = findLedge(onObject, d, w);
   if (ledge == Ledge::None) return false;
-  animation = 6;
+  animation = character::ANIM_BALANCE;
   const bool left = ledge == Ledge::Left;
   if (facingLeft() != left) {
     // Turning to the ledge starts the balancing part-way in.
@@ -38,20 +38,20 @@ bool Rokko::balanceAtLedge() {
   return true;
 }
 
-bool Rokko::tryJump() { return jumpWithStrength(scaled(6.0f)); }
+bool Rokko::tryJump() { return jumpWithStrength(scaled(character::ROKKO_JUMP)); }
 
 void Rokko::jumpControl() {
   if (jumping != 1) {
     capLaunchSpeed();
     return;
   }
-  if (velocity.y < -scaled(4.0f)) {
-    if (!held(JUMP_BUTTONS)) velocity.y = -scaled(4.0f);
+  if (velocity.y < -scaled(character::JUMP_RELEASE_SPEED)) {
+    if (!held(JUMP_BUTTONS)) velocity.y = -scaled(character::JUMP_RELEASE_SPEED);
   } else if (moveState == 0 && pressed(JUMP_BUTTONS)) {
     // Without the rings for a transformation this press is where a glide starts; gliding
     // (moveState 1 and the states after it) is not part of this engine yet.
-    if (superForm == 0 && *characterStage().ringCount >= 50) {
-      transformToSuperForm(36, scaled(8.0f), scaled(0.09375f), scaled(0.75f));
+    if (superForm == 0 && *world->counters.ringCount >= 50) {
+      transformToSuperForm(character::ANIM_ROKKO_TRANSFORM, character::ROKKO_SUPER_MOTION);
     }
   }
 }
@@ -59,9 +59,9 @@ void Rokko::jumpControl() {
 void Rokko::land(bool fromAir, bool keepState) {
   Character::land(fromAir, keepState);
   moveState = 0;
-  if (static_cast<unsigned>(animation) >= 31u || animation == 20) animation = 0;
+  if (static_cast<unsigned>(animation) >= 31u || animation == 20) animation = character::ANIM_WALK;
 }
 
-void Rokko::animate() { animateCharacter(AnimationStyle{false, 1, false}); }
+void Rokko::animate() { animateCharacter(AnimationStyle{false, character::ANIM_RUN, false}); }
 
 }  // namespace vk

@@ -8,8 +8,8 @@ namespace vk {
 
 class Rokko : public Character {
  public:
-  static constexpr std::int32_t ARCHIVE_ID = 222444243;
-  static constexpr int TUMBLE_FIRST_FRAME = 13;
+  static constexpr std::int32_t ARCHIVE_ID = character::ROKKO_ARCHIVE_ID;
+  static constexpr int TUMBLE_FIRST_FRAME = character::ROKKO_TUMBLE_FIRST;
 
   // Throws when the character archive is not loaded or controller is null.
   Rokko(RealVec position, int param, Controller* controller, int playerIndex);

@@ -14,13 +14,13 @@ void Character::startRollOrCrouch() {
     if (groundSpeed.abs() >= scaled(1.0f) && !has(ROLLING)) {
       status = (status & ~PUSHING) | ROLLING;
       curl();
-      animation = 2;
+      animation = character::ANIM_BALL;
       playCharacterEffect(*this, CharacterEffect::ROLL);
       characterEvent(*this, "roll");
     }
-    if (groundSpeed.abs() < scaled(1.0f) && !has(ON_OBJECT)) animation = 8;
-  } else if (animation == 8) {
-    animation = 0;
+    if (groundSpeed.abs() < scaled(1.0f) && !has(ON_OBJECT)) animation = character::ANIM_CROUCH;
+  } else if (animation == character::ANIM_CROUCH) {
+    animation = character::ANIM_WALK;
   }
 }
 
@@ -37,7 +37,7 @@ void Character::slopeRoll() {
 
 void Character::rollControl() {
   const Real friction =
-      (superForm != 0 ? scaled(0.046875f) : acceleration) / Real(2.0f);
+      (superForm != 0 ? scaled(character::SUPER_FRICTION) : acceleration) / Real(2.0f);
   // Input only turns or brakes a roll; it never adds speed.
   if (forcedRoll >= 0 && controlLock == 0) {
     if (held(button::LEFT)) {
@@ -73,13 +73,13 @@ void Character::rollControl() {
     } else {
       uncurl();
       status &= ~(ROLLING | PUSHING);
-      animation = 5;
+      animation = character::ANIM_STAND;
       characterEvent(*this, "uncurl");
     }
   }
 
   velocity = RealVec(groundSpeed * cosOf(groundAngle), groundSpeed * sinOf(groundAngle));
-  const Real limit = scaled(24.0f);
+  const Real limit = scaled(character::GROUND_SPEED_LIMIT);
   if (velocity.x > limit) {
     velocity.x = limit;
   } else if (velocity.x < -limit) {
@@ -90,9 +90,9 @@ void Character::rollControl() {
 
 bool Character::chargedDash() {
   if (forcedRoll == 0) {
-    if (animation != 8 || !pressed(JUMP_BUTTONS)) return false;
+    if (animation != character::ANIM_CROUCH || !pressed(JUMP_BUTTONS)) return false;
     forcedRoll = 1;
-    animation = 9;
+    animation = character::ANIM_CHARGE;
     playCharacterEffect(*this, CharacterEffect::DASH_CHARGE);
     characterEvent(*this, "charge");
     dashCharge = 0.0f;
@@ -101,7 +101,7 @@ bool Character::chargedDash() {
     dashCharge -= dashCharge / Real(32.0f);
     if (dashCharge < Real(0.0f)) dashCharge = 0.0f;
     if (pressed(JUMP_BUTTONS)) {
-      animation = 9;
+      animation = character::ANIM_CHARGE;
       playingAnimation = 0;
       playCharacterEffect(*this, CharacterEffect::DASH_CHARGE);
       dashCharge += 2.0f;
@@ -110,7 +110,7 @@ bool Character::chargedDash() {
   } else {
     forcedRoll = 0;
     curl();
-    animation = 2;
+    animation = character::ANIM_BALL;
     groundSpeed = scaled(superForm != 0 ? 11.0f : 8.0f) + dashCharge.floor() * scaled(0.5f);
     if (facingLeft()) groundSpeed = -groundSpeed;
     status |= ROLLING;

@@ -23,10 +23,11 @@ void veskoUpdate(GameObject& object, PlayerTable* table) {
 
 bool Vesko::holdsIdlePose() {
   if (pressed(JUMP_BUTTONS)) return false;
-  if (animation == 10 || animation == 11) return true;
-  if (animation == 5 && scriptPos >= 30) {
+  if (animation == character::ANIM_GET_UP || animation == character::ANIM_GET_UP_LATE) return true;
+  if (animation == character::ANIM_STAND && scriptPos >= character::IDLE_POSE_POSITION) {
     // Having stood idle for a while, a direction first plays the getting-up animation.
-    if (held(button::LEFT | button::RIGHT)) animation = scriptPos < 172 ? 10 : 11;
+    if (held(button::LEFT | button::RIGHT)) animation = scriptPos < character::IDLE_LATE_POSITION ? character::ANIM_GET_UP
+                                                                       : character::ANIM_GET_UP_LATE;
     return true;
   }
   return false;
@@ -41,7 +42,7 @@ bool Vesko::balanceAtLedge() {
   const bool left = ledge == Ledge::Left;
   if (superForm != 0) {
     face(left);
-    animation = 6;
+    animation = character::ANIM_BALANCE;
     return true;
   }
   // Close to the edge (6 or 29), or further out (12 or 30, the latter turning to the ledge).
@@ -52,34 +53,36 @@ bool Vesko::balanceAtLedge() {
     close = feetProbe(left ? scaled(6.0f) : -scaled(6.0f)) < scaled(12.0f);
   }
   if (facingLeft() == left) {
-    animation = close ? 6 : 12;
+    animation = close ? character::ANIM_BALANCE : character::ANIM_BALANCE_FAR;
   } else if (close) {
-    animation = 29;
+    animation = character::ANIM_BALANCE_BACK;
   } else {
-    animation = 30;
+    animation = character::ANIM_BALANCE_BACK_FAR;
     face(left);
   }
   return true;
 }
 
-bool Vesko::tryJump() { return jumpWithStrength(scaled(superForm != 0 ? 8.0f : 6.5f)); }
+bool Vesko::tryJump() { return jumpWithStrength(
+      scaled(superForm != 0 ? character::VESKO_SUPER_JUMP : character::VESKO_JUMP)); }
 
 void Vesko::jumpControl() {
   if (jumping != 1) {
     capLaunchSpeed();
     return;
   }
-  if (velocity.y < -scaled(4.0f)) {
+  if (velocity.y < -scaled(character::JUMP_RELEASE_SPEED)) {
     // Releasing the button cuts the jump short.
-    if (!held(JUMP_BUTTONS)) velocity.y = -scaled(4.0f);
-  } else if (pressed(JUMP_BUTTONS) && superForm == 0 && *characterStage().ringCount >= 50) {
-    transformToSuperForm(39, scaled(10.0f), scaled(0.1875f), scaled(1.0f));
+    if (!held(JUMP_BUTTONS)) velocity.y = -scaled(character::JUMP_RELEASE_SPEED);
+  } else if (pressed(JUMP_BUTTONS) && superForm == 0 && *world->counters.ringCount >= 50) {
+    transformToSuperForm(character::ANIM_VESKO_TRANSFORM, character::VESKO_SUPER_MOTION);
   }
 }
 
 void Vesko::animate() {
   const bool super = superForm != 0;
-  animateCharacter(AnimationStyle{super, super ? 34 : 1, super});
+  animateCharacter(
+      AnimationStyle{super, super ? character::ANIM_SUPER_RUN : character::ANIM_RUN, super});
 }
 
 }  // namespace vk

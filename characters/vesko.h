@@ -8,8 +8,8 @@ namespace vk {
 
 class Vesko : public Character {
  public:
-  static constexpr std::int32_t ARCHIVE_ID = 222444229;
-  static constexpr int TUMBLE_FIRST_FRAME = 59;
+  static constexpr std::int32_t ARCHIVE_ID = character::VESKO_ARCHIVE_ID;
+  static constexpr int TUMBLE_FIRST_FRAME = character::VESKO_TUMBLE_FIRST;
 
   // Throws when the character archive is not loaded or controller is null.
   Vesko(RealVec position, int param, Controller* controller, int playerIndex);

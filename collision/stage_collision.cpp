@@ -1,9 +1,6 @@
 // The stage collision context and plain per-layer collision lists.
 #include "collision/stage_collision.h"
 
-#include "render/device_resource.h"
-#include "render/draw_system.h"
-
 namespace vk {
 
 SegmentSpan SegmentLayers::layerSegments(std::int16_t key) const {
@@ -13,23 +10,9 @@ SegmentSpan SegmentLayers::layerSegments(std::int16_t key) const {
   return SegmentSpan(list.data(), list.size());
 }
 
-SegmentSpan StageArchiveCollision::layerSegments(std::int16_t key) const {
-  const DeviceResource* archive =
-      DrawSystem::findResource(RESOURCE_GRAPHICS_ARCHIVE, archiveId_);
-  if (archive == nullptr) return {};
-  const CollisionList list = archive->collisionList(key);
-  if (list.segments == nullptr) return {};
-  return SegmentSpan(list.segments, list.count);
-}
-
 SegmentSpan StageCollision::listFor(int collisionLayer) const {
   if (source == nullptr) return {};
   return source->layerSegments(static_cast<std::int16_t>(collisionLayer & 0xFFFF));
-}
-
-StageCollision& stageCollision() {
-  static StageCollision context;
-  return context;
 }
 
 }  // namespace vk

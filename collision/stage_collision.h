@@ -1,8 +1,9 @@
-// The stage collision context: where terrain queries find the segment list of a collision layer,
-// and the stage origin that is added to every stored coordinate.
+// The terrain a query runs against: where it finds the segment list of a collision layer, and the
+// stage origin that is added to every stored coordinate.
 //
-// The stage scene points the context at its stage archive; tests and the physics lab point it at
-// plain per-layer lists (SegmentLayers), so the sensors never depend on how terrain was loaded.
+// Every terrain query takes one as an argument. The stage world holds the stage's (its source is
+// the stage archive, a graphics archive being a CollisionSource); tests and the physics lab build
+// their own over plain per-layer lists (SegmentLayers). There is no global terrain.
 #pragma once
 
 #include <cstdint>
@@ -39,18 +40,6 @@ class SegmentLayers : public CollisionSource {
   std::vector<std::vector<CollisionSegment>> layers_;
 };
 
-// The collision lists of the stage archive: the registered graphics archive with this
-// identifier, looked up at every query (no list while it is not loaded).
-class StageArchiveCollision : public CollisionSource {
- public:
-  explicit StageArchiveCollision(std::int32_t stageArchiveId) : archiveId_(stageArchiveId) {}
-  SegmentSpan layerSegments(std::int16_t key) const override;
-  std::int32_t archiveId() const { return archiveId_; }
-
- private:
-  std::int32_t archiveId_;
-};
-
 struct StageCollision {
   const CollisionSource* source = nullptr;  // not owned; null: every query finds nothing
   RealVec origin;                           // stageOrigin: (640, 480) in every showcase2x stage
@@ -58,8 +47,5 @@ struct StageCollision {
   // The list a character with this collisionLayer collides with (only its low 16 bits count).
   SegmentSpan listFor(int collisionLayer) const;
 };
-
-// The one context the terrain queries read; set when a stage starts.
-StageCollision& stageCollision();
 
 }  // namespace vk

@@ -28,6 +28,8 @@ SensorResult query(Real range, std::uint8_t mask, Angle angle) {
 
 void setWhole(Real& coordinate, Real whole) { coordinate.setWholePart(whole); }
 
+Real sideReach() { return scaled(character::SIDE_REACH).floor(); }
+
 }  // namespace
 
 std::uint32_t groundModeOf(Angle a) {
@@ -143,7 +145,7 @@ class AirResponse {
 
   bool leftWall() {
     SensorResult r = query(SENSOR_RANGE(), CollisionFlags::LEFT_WALL, c_.sensorAngleRight);
-    const Real d = leftWallSensor(c_.position, c_.collisionLayer, r, (Real(11.0f) * Real(SCALE)).floor());
+    const Real d = leftWallSensor(c_.world->collision, c_.position, c_.collisionLayer, r, sideReach());
     c_.sensorAngleRight = r.angle;
     if (!(d < Real(0.0f))) return false;
     setWhole(c_.position.x, c_.position.x.floor() - d);
@@ -154,7 +156,7 @@ class AirResponse {
 
   bool rightWall() {
     SensorResult r = query(SENSOR_RANGE(), CollisionFlags::RIGHT_WALL, c_.sensorAngleRight);
-    const Real d = rightWallSensor(c_.position, c_.collisionLayer, r, (Real(11.0f) * Real(SCALE)).floor());
+    const Real d = rightWallSensor(c_.world->collision, c_.position, c_.collisionLayer, r, sideReach());
     c_.sensorAngleRight = r.angle;
     if (!(d < Real(0.0f))) return false;
     setWhole(c_.position.x, c_.position.x.floor() + d);

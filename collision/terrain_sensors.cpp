@@ -66,8 +66,8 @@ Probe makeProbe(bool vertical, RealVec point, Real& best, Angle& angle) {
 }
 
 template <bool Vertical>
-bool scanOne(RealVec point, Real& best, Angle& angle, std::uint8_t& flags, int key) {
-  const StageCollision& stage = stageCollision();
+bool scanOne(const StageCollision& stage, RealVec point, Real& best, Angle& angle,
+             std::uint8_t& flags, int key) {
   const SegmentSpan list = stage.listFor(key);
   if (list.empty()) return false;
   Probe p = makeProbe(Vertical, point, best, angle);
@@ -81,9 +81,8 @@ bool scanOne(RealVec point, Real& best, Angle& angle, std::uint8_t& flags, int k
 }
 
 template <bool Vertical>
-bool scanTwo(RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2, Angle& angle2,
-             std::uint8_t& flags, int key, Side side) {
-  const StageCollision& stage = stageCollision();
+bool scanTwo(const StageCollision& stage, RealVec p1, Real& best1, Angle& angle1, RealVec p2,
+             Real& best2, Angle& angle2, std::uint8_t& flags, int key, Side side) {
   const SegmentSpan list = stage.listFor(key);
   if (list.empty()) return false;
   Probe a = makeProbe(Vertical, p1, best1, angle1);
@@ -110,9 +109,9 @@ Real pairSensor(SensorBody body, SensorResult& r, RealVec p1, RealVec p2, bool v
   Real d2 = d1;
   const bool found =
       vertical
-          ? scanTwo<true>(p1, d1, body.angleLeft, p2, d2, body.angleRight, r.flags,
+          ? scanTwo<true>(body.terrain, p1, d1, body.angleLeft, p2, d2, body.angleRight, r.flags,
                           body.collisionLayer, Side::Both)
-          : scanTwo<false>(p1, d1, body.angleLeft, p2, d2, body.angleRight, r.flags,
+          : scanTwo<false>(body.terrain, p1, d1, body.angleLeft, p2, d2, body.angleRight, r.flags,
                            body.collisionLayer, Side::Both);
   r.found = found;
   if (!found) {
@@ -136,12 +135,12 @@ Real pairSensor(SensorBody body, SensorResult& r, RealVec p1, RealVec p2, bool v
   return r.distance;
 }
 
-Real singleSensor(RealVec probe, int layer, SensorResult& r, bool vertical, bool negated) {
+Real singleSensor(const StageCollision& terrain, RealVec probe, int layer, SensorResult& r, bool vertical, bool negated) {
   probe = floored(probe);
   const Real range = r.distance;
   Real best = range;
-  const bool found = vertical ? scanOne<true>(probe, best, r.angle, r.flags, layer)
-                              : scanOne<false>(probe, best, r.angle, r.flags, layer);
+  const bool found = vertical ? scanOne<true>(terrain, probe, best, r.angle, r.flags, layer)
+                              : scanOne<false>(terrain, probe, best, r.angle, r.flags, layer);
   r.found = found;
   Real distance = !found ? range.abs() : (negated ? -best : best);
   r.distance = distance.floor();
@@ -152,30 +151,30 @@ RealVec offset(RealVec p, Real dx, Real dy) { return RealVec(p.x + dx, p.y + dy)
 
 }  // namespace
 
-bool scanVertical(RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key) {
-  return scanOne<true>(probe, best, angle, flags, key);
+bool scanVertical(const StageCollision& terrain, RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key) {
+  return scanOne<true>(terrain, probe, best, angle, flags, key);
 }
 
-bool scanHorizontal(RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key) {
-  return scanOne<false>(probe, best, angle, flags, key);
+bool scanHorizontal(const StageCollision& terrain, RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key) {
+  return scanOne<false>(terrain, probe, best, angle, flags, key);
 }
 
-bool scanVerticalPair(RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
+bool scanVerticalPair(const StageCollision& terrain, RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
                       Angle& angle2, std::uint8_t& flags, int key) {
-  return scanTwo<true>(p1, best1, angle1, p2, best2, angle2, flags, key, Side::Both);
+  return scanTwo<true>(terrain, p1, best1, angle1, p2, best2, angle2, flags, key, Side::Both);
 }
 
-bool scanHorizontalPair(RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
+bool scanHorizontalPair(const StageCollision& terrain, RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
                         Angle& angle2, std::uint8_t& flags, int key) {
-  return scanTwo<false>(p1, best1, angle1, p2, best2, angle2, flags, key, Side::Both);
+  return scanTwo<false>(terrain, p1, best1, angle1, p2, best2, angle2, flags, key, Side::Both);
 }
 
-bool scanVerticalPairOneSided(RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
+bool scanVerticalPairOneSided(const StageCollision& terrain, RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
                               Angle& angle2, std::uint8_t& flags, int key, bool acceptBelow) {
   // Each best starts at the far end of the accepted side, so any accepted candidate beats it.
   best1 = acceptBelow ? -best1.abs() : best1.abs();
   best2 = acceptBelow ? -best2.abs() : best2.abs();
-  return scanTwo<true>(p1, best1, angle1, p2, best2, angle2, flags, key,
+  return scanTwo<true>(terrain, p1, best1, angle1, p2, best2, angle2, flags, key,
                        acceptBelow ? Side::BelowOnly : Side::AboveOnly);
 }
 
@@ -213,7 +212,7 @@ bool oneSidedPair(SensorBody body, SensorResult& r, RealVec p1, RealVec p2, bool
   Real d1 = r.distance;
   Real d2 = r.distance;
   std::uint8_t flags = r.flags;
-  if (!scanVerticalPairOneSided(p1, d1, body.angleLeft, p2, d2, body.angleRight, flags,
+  if (!scanVerticalPairOneSided(body.terrain, p1, d1, body.angleLeft, p2, d2, body.angleRight, flags,
                                 body.collisionLayer, head)) {
     return false;
   }
@@ -242,36 +241,36 @@ bool headSensorPair(SensorBody body, SensorResult& r, RealVec o) {
   return oneSidedPair(body, r, p1, p2, true);
 }
 
-Real floorSensor(RealVec pos, int layer, SensorResult& r, RealVec o) {
-  return singleSensor(offset(pos, o.x, o.y), layer, r, true, false);
+Real floorSensor(const StageCollision& terrain, RealVec pos, int layer, SensorResult& r, RealVec o) {
+  return singleSensor(terrain, offset(pos, o.x, o.y), layer, r, true, false);
 }
 
-Real ceilingSensor(RealVec pos, int layer, SensorResult& r, RealVec o) {
-  return singleSensor(offset(offset(pos, o.x, -o.y), 0.0f, -1.0f), layer, r, true, true);
+Real ceilingSensor(const StageCollision& terrain, RealVec pos, int layer, SensorResult& r, RealVec o) {
+  return singleSensor(terrain, offset(offset(pos, o.x, -o.y), 0.0f, -1.0f), layer, r, true, true);
 }
 
-Real leftWallSensor(RealVec pos, int layer, SensorResult& r, Real reach) {
-  return singleSensor(offset(offset(pos, -reach, 0.0f), -1.0f, 0.0f), layer, r, false, true);
+Real leftWallSensor(const StageCollision& terrain, RealVec pos, int layer, SensorResult& r, Real reach) {
+  return singleSensor(terrain, offset(offset(pos, -reach, 0.0f), -1.0f, 0.0f), layer, r, false, true);
 }
 
-Real rightWallSensor(RealVec pos, int layer, SensorResult& r, Real reach) {
-  return singleSensor(offset(pos, reach, 0.0f), layer, r, false, false);
+Real rightWallSensor(const StageCollision& terrain, RealVec pos, int layer, SensorResult& r, Real reach) {
+  return singleSensor(terrain, offset(pos, reach, 0.0f), layer, r, false, false);
 }
 
-Real floorSensorAt(RealVec base, int layer, SensorResult& r, Real reach) {
-  return singleSensor(offset(base, 0.0f, reach), layer, r, true, false);
+Real floorSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach) {
+  return singleSensor(terrain, offset(base, 0.0f, reach), layer, r, true, false);
 }
 
-Real ceilingSensorAt(RealVec base, int layer, SensorResult& r, Real reach) {
-  return singleSensor(offset(offset(base, 0.0f, -reach), 0.0f, -1.0f), layer, r, true, true);
+Real ceilingSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach) {
+  return singleSensor(terrain, offset(offset(base, 0.0f, -reach), 0.0f, -1.0f), layer, r, true, true);
 }
 
-Real leftWallSensorAt(RealVec base, int layer, SensorResult& r, Real reach) {
-  return singleSensor(offset(offset(base, -reach, 0.0f), -1.0f, 0.0f), layer, r, false, true);
+Real leftWallSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach) {
+  return singleSensor(terrain, offset(offset(base, -reach, 0.0f), -1.0f, 0.0f), layer, r, false, true);
 }
 
-Real rightWallSensorAt(RealVec base, int layer, SensorResult& r, Real reach) {
-  return singleSensor(offset(base, reach, 0.0f), layer, r, false, false);
+Real rightWallSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach) {
+  return singleSensor(terrain, offset(base, reach, 0.0f), layer, r, false, false);
 }
 
 }  // namespace vk

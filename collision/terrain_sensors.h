@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "collision/collision_segment.h"
+#include "collision/stage_collision.h"
 #include "core/angle.h"
 #include "core/real.h"
 
@@ -24,26 +25,28 @@ struct SensorResult {
   bool found = false;
 };
 
-// What a sensor reads of a character: its centre and collision layer, and the two fields that
-// receive the angles found by the first (left or upper) and second probe of a pair.
+// What a sensor reads of a character: the terrain it moves over, its centre and collision layer,
+// and the two fields that receive the angles found by the first (left or upper) and second probe
+// of a pair.
 struct SensorBody {
+  const StageCollision& terrain;
   RealVec position;
   int collisionLayer = 0;
   Angle& angleLeft;
   Angle& angleRight;
 };
 
-// ---- Scans over the stage collision list of a layer key (probes in stage coordinates) ----
+// ---- Scans over the terrain's collision list of a layer key (probes in stage coordinates) ----
 // One probe: best is the in/out distance (in: the range, whose absolute value bounds the search).
-bool scanVertical(RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key);
-bool scanHorizontal(RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key);
+bool scanVertical(const StageCollision& terrain, RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key);
+bool scanHorizontal(const StageCollision& terrain, RealVec probe, Real& best, Angle& angle, std::uint8_t& flags, int key);
 // Two probes in one pass over the list; flags out is the OR of both probes' outputs.
-bool scanVerticalPair(RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
+bool scanVerticalPair(const StageCollision& terrain, RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
                       Angle& angle2, std::uint8_t& flags, int key);
-bool scanHorizontalPair(RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
+bool scanHorizontalPair(const StageCollision& terrain, RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
                         Angle& angle2, std::uint8_t& flags, int key);
 // Accepts only distances >= 0 (acceptBelow) or only distances < 0.
-bool scanVerticalPairOneSided(RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
+bool scanVerticalPairOneSided(const StageCollision& terrain, RealVec p1, Real& best1, Angle& angle1, RealVec p2, Real& best2,
                               Angle& angle2, std::uint8_t& flags, int key, bool acceptBelow);
 
 // ---- Pair sensors: return the chosen (nearer) distance; offsets (ox, oy) ----
@@ -56,13 +59,13 @@ bool landingSensorPair(SensorBody body, SensorResult& r, RealVec offsets);
 bool headSensorPair(SensorBody body, SensorResult& r, RealVec offsets);
 
 // ---- Single sensors: return the distance; the angle goes to r.angle ----
-Real floorSensor(RealVec position, int layer, SensorResult& r, RealVec offsets);
-Real ceilingSensor(RealVec position, int layer, SensorResult& r, RealVec offsets);
-Real leftWallSensor(RealVec position, int layer, SensorResult& r, Real reach);
-Real rightWallSensor(RealVec position, int layer, SensorResult& r, Real reach);
-Real floorSensorAt(RealVec base, int layer, SensorResult& r, Real reach);
-Real ceilingSensorAt(RealVec base, int layer, SensorResult& r, Real reach);
-Real leftWallSensorAt(RealVec base, int layer, SensorResult& r, Real reach);
-Real rightWallSensorAt(RealVec base, int layer, SensorResult& r, Real reach);
+Real floorSensor(const StageCollision& terrain, RealVec position, int layer, SensorResult& r, RealVec offsets);
+Real ceilingSensor(const StageCollision& terrain, RealVec position, int layer, SensorResult& r, RealVec offsets);
+Real leftWallSensor(const StageCollision& terrain, RealVec position, int layer, SensorResult& r, Real reach);
+Real rightWallSensor(const StageCollision& terrain, RealVec position, int layer, SensorResult& r, Real reach);
+Real floorSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach);
+Real ceilingSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach);
+Real leftWallSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach);
+Real rightWallSensorAt(const StageCollision& terrain, RealVec base, int layer, SensorResult& r, Real reach);
 
 }  // namespace vk

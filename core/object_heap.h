@@ -8,7 +8,6 @@
 
 #include <cstddef>
 
-#include "objects/heap_classes.h"
 
 namespace vk {
 
@@ -16,8 +15,11 @@ inline constexpr int HEAP_SLOTS = 320;
 
 class ObjectHeap {
  public:
-  // Bytes per slot: the size of the largest class that is ever placed in the heap.
-  static constexpr std::size_t SLOT_SIZE = largestHeapClassSize();
+  // Bytes per slot, and the alignment every slot keeps. Every class placed in the heap must fit:
+  // createObject checks it at compile time. The largest classes today are the head-up display and
+  // the characters (about 370 and 260 bytes).
+  static constexpr std::size_t SLOT_SIZE = 512;
+  static constexpr std::size_t SLOT_ALIGNMENT = 16;
 
   // Reserves the zero-filled region. False if the system refuses.
   static bool reserve();

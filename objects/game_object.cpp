@@ -26,11 +26,6 @@ GameObject::~GameObject() = default;
 void GameObject::operator delete(void* object) noexcept { ObjectHeap::free(object); }
 void GameObject::operator delete(void* object, void*) noexcept { ObjectHeap::free(object); }
 
-void* allocateObjectSlot(std::size_t bytes) {
-  if (bytes > ObjectHeap::SLOT_SIZE) throw std::bad_alloc();
-  return ObjectHeap::allocate();
-}
-
 void deleteObjectRoutine(GameObject& object, PlayerTable*) { delete &object; }
 
 std::uint8_t GameObject::specialState() { return 0; }

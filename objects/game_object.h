@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/angle.h"
+#include "core/object_heap.h"
 #include "core/real.h"
 
 namespace vk {
@@ -127,8 +128,9 @@ class GameObject {
 // The routine every GameObject starts with: deletes the object.
 void deleteObjectRoutine(GameObject& object, PlayerTable* table);
 
-// Constructs a T in the first free heap slot; throws std::bad_alloc when none is free, and frees
-// the slot again when the constructor throws.
+// Constructs a T in the first free heap slot; throws std::bad_alloc when none is free or the heap
+// is not available, and frees the slot again when the constructor throws. A class that does not
+// fit a slot does not compile.
 template <typename T, typename... Args>
 T* createObject(Args&&... args);
 
@@ -136,13 +138,11 @@ T* createObject(Args&&... args);
 void updatePass(PlayerTable* table);
 void drawPass();
 
-// The first free heap slot for an object of this many bytes; throws std::bad_alloc when none is
-// free, the heap is not available, or the class does not fit a slot (missing from heap_classes.h).
-void* allocateObjectSlot(std::size_t bytes);
-
 template <typename T, typename... Args>
 T* createObject(Args&&... args) {
-  return new (allocateObjectSlot(sizeof(T))) T(static_cast<Args&&>(args)...);
+  static_assert(sizeof(T) <= ObjectHeap::SLOT_SIZE, "this class does not fit an object heap slot");
+  static_assert(alignof(T) <= ObjectHeap::SLOT_ALIGNMENT, "this class needs a stricter alignment");
+  return new (ObjectHeap::allocate()) T(static_cast<Args&&>(args)...);
 }
 
 }  // namespace vk

@@ -9,7 +9,7 @@
 
 #include "platform/graphics_port.h"
 #include "platform/platform.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 
 namespace vk {
 

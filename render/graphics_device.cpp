@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "audio/sound_system.h"
+#include "core/engine_hooks.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "render/wave_effect.h"
-#include "shell/engine_hooks.h"
-#include "shell/main_loop.h"
-#include "shell/main_window.h"
 
 namespace vk {
 
@@ -72,7 +69,7 @@ bool GraphicsDevice::initGraphics() {
     shutdownGraphics();
     return false;
   }
-  setActive(true);
+  host::setActive(true);
   return true;
 }
 
@@ -95,7 +92,7 @@ bool GraphicsDevice::createDevice() {
     return false;
   }
   g_device.hasDevice = true;
-  if (g_device.windowed) setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
+  if (g_device.windowed) host::setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
   if (!g_device.pow2Textures && port().needsPowerOfTwoTextures()) g_device.pow2Textures = true;
   g_device.waveEffect = port().hasPixelShaders() && WaveEffect::create();
   EngineHooks& hooks = engineHooks();
@@ -137,7 +134,7 @@ void GraphicsDevice::releaseDevice() {
 }
 
 void GraphicsDevice::shutdownGraphics() {
-  setActive(false);
+  host::setActive(false);
   releaseDevice();
 }
 
@@ -167,36 +164,36 @@ bool GraphicsDevice::renderFrame() {
       case platform::DeviceState::Failed: return true;
       case platform::DeviceState::Ready:
         g_device.deviceLost = false;
-        SoundSystem::resumeAll();
+        host::resumeSound();
         break;
     }
   }
   if (engineHooks().render) engineHooks().render();
   if (port().present() == platform::DeviceResult::DeviceLost) {
-    SoundSystem::pauseAll();
+    host::pauseSound();
     g_device.deviceLost = true;
   }
   return true;
 }
 
 void GraphicsDevice::toggleFullScreen() {
-  setActive(false);
+  host::setActive(false);
   g_device.windowed = !g_device.windowed;
   platform::current().display().applyModeStyles(g_device.windowed);
   buildPresentParams();
   resetDevice();  // its result is ignored: a failed reset shows up as a lost device
-  if (g_device.windowed) setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
-  setActive(true);
+  if (g_device.windowed) host::setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
+  host::setActive(true);
 }
 
 bool GraphicsDevice::fallBackToWindowed() {
   if (g_device.windowed) return false;
-  setActive(false);
+  host::setActive(false);
   releaseDevice();
   g_device.windowed = true;
   buildPresentParams();
   if (!createDevice()) return false;
-  setActive(true);
+  host::setActive(true);
   return true;
 }
 

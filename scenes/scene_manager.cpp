@@ -17,7 +17,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "scenes/licence_scene.h"
-#include "shell/main_loop.h"
+#include "core/engine_hooks.h"
 
 namespace vk {
 
@@ -242,11 +242,11 @@ void SceneManager::tick() {
   SceneManager& m = g_manager;
   DrawSystem::clearQueue();
   // A scene's first tick usually loads files: its lag is not made up by skipping frames.
-  loopState().frameSkipAllowed = m.hasStarted();
+  host::allowFrameSkip(m.hasStarted());
 
   SceneUpdate update = m.current ? m.current : (m.back ? m.back : m.next);
   if (update == nullptr) {
-    loopState().frameSkipAllowed = false;
+    host::allowFrameSkip(false);
     return;
   }
 

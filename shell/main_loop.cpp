@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "render/graphics_device.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/frame_skip.h"
 #include "shell/frame_timer.h"
 #include "shell/main_window.h"
@@ -54,6 +54,15 @@ void renderFailed() {
 LoopState& loopState() { return g_loop; }
 
 void resetLoopState() { g_loop = LoopState{}; }
+
+void installHostHooks() {
+  HostHooks& hooks = hostHooks();
+  hooks.setActive = &setActive;
+  hooks.setClientSize = &setClientSize;
+  hooks.pauseSound = &SoundSystem::pauseAll;
+  hooks.resumeSound = &SoundSystem::resumeAll;
+  hooks.allowFrameSkip = [](bool allowed) { loopState().frameSkipAllowed = allowed; };
+}
 
 bool setActive(bool activate) {
   if (activate) {

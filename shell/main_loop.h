@@ -29,6 +29,10 @@ void resetLoopState();
 // deactivation increments it and pauses them when the game was active. Returns the new `active`.
 bool setActive(bool activate);
 
+// Points the host hooks (core/engine_hooks.h) at the shell and the sound system: the activation
+// switch, the window's client size, sound pause and resume, and the frame-skip permission.
+void installHostHooks();
+
 // One pass of the tick logic after the event queue is empty: frame-skip decision, rendering,
 // controller polling, update. Exposed for tests; runMainLoop calls it.
 void runTick(float now);

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "render/graphics_device.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/window_sizing.h"
 

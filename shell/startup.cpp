@@ -14,7 +14,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "scenes/scene_manager.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/frame_timer.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
@@ -64,6 +64,7 @@ void installHooks() {
   DrawSystem::installDeviceHooks();
   hooks.update = &SceneManager::tick;
   hooks.render = &SceneManager::render;
+  installHostHooks();
 }
 
 void startUp(const GameOptions& options) {
@@ -114,6 +115,7 @@ void startUp(const GameOptions& options) {
 
 void resetProcessState(const GameOptions& options) {
   engineHooks() = EngineHooks{};
+  hostHooks() = HostHooks{};
   resetLoopState();
   FrameTimer::reset();
   GraphicsDevice::resetState();

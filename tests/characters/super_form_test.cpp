@@ -15,18 +15,12 @@ using lab::LabSession;
 
 lab::TerrainFile flat() { return lab::parseTerrain("p 0 800 F\np 1280 800 E\n"); }
 
-// Saves and restores the shared stage counters.
-struct StageCounters {
-  StageCounters(std::uint32_t rings, std::uint8_t music) {
-    *characterStage().ringCount = rings;
-    *characterStage().stageMusic = music;
-    *characterStage().superTicks = 0;
-  }
-  ~StageCounters() {
-    *characterStage().ringCount = 0;
-    *characterStage().stageMusic = 0;
-  }
-};
+// Sets the run's shared stage counters.
+void setCounters(LabSession& s, std::uint32_t rings, std::uint8_t music) {
+  *s.world().counters.ringCount = rings;
+  *s.world().counters.stageMusic = music;
+  *s.world().counters.superTicks = 0;
+}
 
 // Jumps, waits until the rise has slowed to 4 x SCALE, then presses again; returns the tick of
 // the second press.
@@ -41,15 +35,15 @@ int jumpAndPressAgain(LabSession& s) {
 
 TEST(SuperForm, FiftyRingsTransformFortyNineDoNot) {
   for (const std::uint32_t rings : {49u, 50u}) {
-    StageCounters counters(rings, 0x02);
     LabSession s(flat(), CharacterChoice::Vesko, RealVec(300, 760));
+    setCounters(s, rings, 0x02);
     jumpAndPressAgain(s);
     const Character& c = s.character();
     EXPECT_EQ(c.superForm, rings >= 50 ? 1 : 0);
     if (rings >= 50) {
       EXPECT_EQ(c.topSpeed.value(), 20.0f);
       EXPECT_EQ(c.animation, 39);
-      EXPECT_EQ(*characterStage().stageMusic, 0x82);
+      EXPECT_EQ(*s.world().counters.stageMusic, 0x82);
       const auto& e = s.events();
       EXPECT_NE(std::find_if(e.begin(), e.end(), [](const std::string& l) {
                   return l.find("music 4") != std::string::npos;
@@ -59,18 +53,18 @@ TEST(SuperForm, FiftyRingsTransformFortyNineDoNot) {
 }
 
 TEST(SuperForm, DrainsARingPerSecondAndEndsWithTheStageMusic) {
-  StageCounters counters(53, 0x03);
   LabSession s(flat(), CharacterChoice::Vesko, RealVec(300, 760));
+  setCounters(s, 53, 0x03);
   const int transformed = jumpAndPressAgain(s);
   ASSERT_EQ(s.character().superForm, 1);
-  *characterStage().ringCount = 3;
+  *s.world().counters.ringCount = 3;
   int ended = -1;
   for (int i = 0; i < 400 && ended < 0; ++i) {
     s.tick(0);
     if (s.character().superForm == 0) ended = s.ticksRun();
   }
   EXPECT_EQ(ended - transformed, 182);
-  EXPECT_EQ(*characterStage().stageMusic, 0x03);
+  EXPECT_EQ(*s.world().counters.stageMusic, 0x03);
   EXPECT_EQ(s.character().topSpeed.value(), 12.0f);
   EXPECT_EQ(s.events().back(), std::to_string(ended) + " p0 music 3");
 }

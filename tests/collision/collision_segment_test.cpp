@@ -88,36 +88,3 @@ TEST(StageCollision, LayerKeyFallsBackToLayerZero) {
 
 }  // namespace
 }  // namespace vk
-
-#include "render/device_resource.h"
-#include "render/draw_system.h"
-
-namespace vk {
-namespace {
-
-// A registered archive stand-in whose frames carry collision lists.
-class FramedArchive : public DeviceResource {
- public:
-  FramedArchive(std::int32_t id, std::vector<CollisionSegment> frame0)
-      : DeviceResource(RESOURCE_GRAPHICS_ARCHIVE, id), frame0_(std::move(frame0)) {}
-  CollisionList collisionList(std::int16_t) const override {
-    return CollisionList{frame0_.data(), static_cast<std::uint32_t>(frame0_.size())};
-  }
-
- private:
-  std::vector<CollisionSegment> frame0_;
-};
-
-TEST(StageCollision, TheStageArchiveIsFoundByIdentifierAtEveryQuery) {
-  const std::int32_t id = 555123;
-  StageArchiveCollision source(id);
-  EXPECT_TRUE(source.layerSegments(0).empty());  // not loaded
-  const std::vector<CollisionPoint> points = {{0, 0, FLOOR}, {10, 0, FLOOR}};
-  DrawSystem::registerResource(new FramedArchive(id, buildCollisionSegments(points)));
-  EXPECT_EQ(source.layerSegments(1).size(), 2u);
-  DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, id);
-  EXPECT_TRUE(source.layerSegments(0).empty());
-}
-
-}  // namespace
-}  // namespace vk

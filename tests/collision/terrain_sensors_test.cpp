@@ -17,7 +17,9 @@ struct Body {
   RealVec position;
   Angle left{1};
   Angle right{1};
-  SensorBody view(int layer = 0) { return SensorBody{position, layer, left, right}; }
+  SensorBody view(const TerrainFixture& t, int layer = 0) {
+    return SensorBody{t.terrain(), position, layer, left, right};
+  }
 };
 
 SensorResult query(float range, std::uint8_t mask) {
@@ -39,7 +41,7 @@ TEST(TerrainScan, SpanExcludesTheLowerEndAndIncludesTheHigher) {
     Real best = 24.0f;
     Angle angle{1};
     std::uint8_t flags = FLOOR;
-    EXPECT_EQ(scanVertical(RealVec(c.x, 45.0f), best, angle, flags, 0), c.found) << c.x;
+    EXPECT_EQ(scanVertical(t.terrain(), RealVec(c.x, 45.0f), best, angle, flags, 0), c.found) << c.x;
     EXPECT_EQ(flags, c.found ? FLOOR : NO_HIT) << c.x;
   }
 }
@@ -51,23 +53,23 @@ TEST(TerrainScan, TiesGoToTheLaterSegmentAndTheRangeIsInclusive) {
   Real best = 24.0f;
   Angle angle;
   std::uint8_t flags = FLOOR;
-  ASSERT_TRUE(scanVertical(RealVec(5, 0), best, angle, flags, 0));
+  ASSERT_TRUE(scanVertical(t.terrain(), RealVec(5, 0), best, angle, flags, 0));
   EXPECT_EQ(best.value(), 10.0f);
   EXPECT_EQ(flags, FLOOR | 0x20);
   // Exactly at the range is found; one beyond is not; the mask filters.
   best = 40.0f;
   flags = FLOOR;
-  EXPECT_TRUE(scanVertical(RealVec(5, 0), best, angle, flags, 0));
+  EXPECT_TRUE(scanVertical(t.terrain(), RealVec(5, 0), best, angle, flags, 0));
   best = -30.0f;
   flags = FLOOR;
-  EXPECT_TRUE(scanVertical(RealVec(5, 11), best, angle, flags, 0));
+  EXPECT_TRUE(scanVertical(t.terrain(), RealVec(5, 11), best, angle, flags, 0));
   EXPECT_EQ(best.value(), -1.0f);
   best = 9.0f;
   flags = FLOOR;
-  EXPECT_FALSE(scanVertical(RealVec(5, 0), best, angle, flags, 0));
+  EXPECT_FALSE(scanVertical(t.terrain(), RealVec(5, 0), best, angle, flags, 0));
   best = 24.0f;
   flags = CEILING;
-  EXPECT_FALSE(scanVertical(RealVec(5, 0), best, angle, flags, 0));
+  EXPECT_FALSE(scanVertical(t.terrain(), RealVec(5, 0), best, angle, flags, 0));
 }
 
 TEST(TerrainScan, VerticalSegmentsOnlyForHorizontalScansAndViceVersa) {
@@ -77,15 +79,15 @@ TEST(TerrainScan, VerticalSegmentsOnlyForHorizontalScansAndViceVersa) {
   Angle angle;
   std::uint8_t flags = FLOOR | LEFT_WALL;
   // At x 10 only the wall is under the probe (the floor's span starts after 10).
-  EXPECT_FALSE(scanVertical(RealVec(10, 20), best, angle, flags, 0));
+  EXPECT_FALSE(scanVertical(t.terrain(), RealVec(10, 20), best, angle, flags, 0));
   best = 24.0f;
   flags = LEFT_WALL;
-  ASSERT_TRUE(scanHorizontal(RealVec(5, 20), best, angle, flags, 0));
+  ASSERT_TRUE(scanHorizontal(t.terrain(), RealVec(5, 20), best, angle, flags, 0));
   EXPECT_EQ(best.value(), 5.0f);
   EXPECT_EQ(bits(angle), 0x40000000u);
   // A horizontal floor that also carries the wall bit is never crossed by a horizontal line.
   best = 24.0f;
-  EXPECT_FALSE(scanHorizontal(RealVec(20, 40), best, angle, flags, 1));
+  EXPECT_FALSE(scanHorizontal(t.terrain(), RealVec(20, 40), best, angle, flags, 1));
 }
 
 TEST(TerrainSensors, PairsPickTheNearerProbeAndReportMisses) {
@@ -96,7 +98,7 @@ TEST(TerrainSensors, PairsPickTheNearerProbeAndReportMisses) {
   Angle before(0x1234u);
   r.angle = before;
   // Probe 1 at x 105, probe 2 at x 115 (beyond the segment).
-  EXPECT_EQ(floorSensorPair(b.view(), r, RealVec(5, 20)).value(), 3.0f);
+  EXPECT_EQ(floorSensorPair(b.view(t), r, RealVec(5, 20)).value(), 3.0f);
   EXPECT_EQ(r.other.value(), 24.0f);
   EXPECT_EQ(r.angle.raw(), 0);
   EXPECT_EQ(bits(b.right), 1u);  // the probe that missed keeps its field
@@ -106,7 +108,7 @@ TEST(TerrainSensors, PairsPickTheNearerProbeAndReportMisses) {
   b.position = RealVec(300.0f, 200.0f);
   r = query(-24.5f, FLOOR);
   r.angle = before;
-  EXPECT_EQ(floorSensorPair(b.view(), r, RealVec(5, 20)).value(), 25.0f);
+  EXPECT_EQ(floorSensorPair(b.view(t), r, RealVec(5, 20)).value(), 25.0f);
   EXPECT_EQ(r.other.value(), 25.0f);
   EXPECT_EQ(r.angle, before);
   EXPECT_FALSE(r.found);
@@ -114,7 +116,7 @@ TEST(TerrainSensors, PairsPickTheNearerProbeAndReportMisses) {
   // A layer key beyond the stage's layers reads layer 0.
   r = query(24.0f, FLOOR);
   Body again{RealVec(110, 200)};
-  EXPECT_EQ(floorSensorPair(again.view(5), r, RealVec(5, 20)).value(), 3.0f);
+  EXPECT_EQ(floorSensorPair(again.view(t, 5), r, RealVec(5, 20)).value(), 3.0f);
 }
 
 TEST(TerrainSensors, CeilingAndLeftWallReadPositiveWhenFreeNegativeWhenInside) {
@@ -129,16 +131,16 @@ TEST(TerrainSensors, CeilingAndLeftWallReadPositiveWhenFreeNegativeWhenInside) {
   for (const Case c : {Case{126, 5}, Case{119, -2}}) {
     Body b{RealVec(150, c.centreY)};
     SensorResult r = query(24.0f, CEILING);
-    EXPECT_EQ(ceilingSensorPair(b.view(), r, RealVec(9, 20)).value(), c.expected);
+    EXPECT_EQ(ceilingSensorPair(b.view(t), r, RealVec(9, 20)).value(), c.expected);
     EXPECT_EQ(bits(r.angle), 0x80000000u);
   }
   // Left probes are at x - 11 - 1: centre 117 is 5 clear of the wall, centre 110 two inside.
   for (const Case c : {Case{117, 5}, Case{110, -2}}) {
     Body b{RealVec(c.centreY, 200)};
     SensorResult r = query(24.0f, LEFT_WALL);
-    EXPECT_EQ(leftWallSensorPair(b.view(), r, RealVec(11, 9)).value(), c.expected);
+    EXPECT_EQ(leftWallSensorPair(b.view(t), r, RealVec(11, 9)).value(), c.expected);
     SensorResult s = query(24.0f, LEFT_WALL);
-    EXPECT_EQ(leftWallSensor(b.position, 0, s, 11.0f).value(), c.expected);
+    EXPECT_EQ(leftWallSensor(t.terrain(), b.position, 0, s, 11.0f).value(), c.expected);
   }
 }
 
@@ -148,31 +150,31 @@ TEST(TerrainSensors, LandingAndHeadPairsAreOneSided) {
   Body below{RealVec(50, 76)};
   SensorResult r = query(10.0f, FLOOR);
   r.angle = Angle(0x55u);
-  EXPECT_FALSE(landingSensorPair(below.view(), r, RealVec(7, 20)));
+  EXPECT_FALSE(landingSensorPair(below.view(t), r, RealVec(7, 20)));
   EXPECT_EQ(r.angle, Angle(0x55u));
   EXPECT_EQ(r.distance.value(), 10.0f);
   Body sunk{RealVec(50, 84)};
   r = query(10.0f, FLOOR);
-  ASSERT_TRUE(landingSensorPair(sunk.view(), r, RealVec(7, 20)));
+  ASSERT_TRUE(landingSensorPair(sunk.view(t), r, RealVec(7, 20)));
   EXPECT_EQ(r.distance.value(), -4.0f);
   EXPECT_EQ(r.other.value(), -4.0f);
   // Head probes at centre.y - 15 - 1: a ceiling 3 below them (the head entered it) reads -3.
   Body head{RealVec(50, 113)};
   r = query(10.0f, CEILING);
-  ASSERT_TRUE(headSensorPair(head.view(), r, RealVec(7, 15)));
+  ASSERT_TRUE(headSensorPair(head.view(t), r, RealVec(7, 15)));
   EXPECT_EQ(r.distance.value(), -3.0f);
   Body clear{RealVec(50, 120)};  // ceiling above the probe: not accepted
   r = query(10.0f, CEILING);
-  EXPECT_FALSE(headSensorPair(clear.view(), r, RealVec(7, 15)));
+  EXPECT_FALSE(headSensorPair(clear.view(t), r, RealVec(7, 15)));
 }
 
 TEST(TerrainSensors, ProbesAreFlooredAndDistancesWhole) {
   TerrainFixture t({{{0, 50.75f, FLOOR}, {100, 50.75f, FLOOR}}});
   SensorResult r = query(24.0f, FLOOR);
   // Probe (40.9, 30.9) floors to (40, 30): 20.75 below, floored to 20.
-  EXPECT_EQ(floorSensorAt(RealVec(40.9f, 10.9f), 0, r, 20.0f).value(), 20.0f);
+  EXPECT_EQ(floorSensorAt(t.terrain(), RealVec(40.9f, 10.9f), 0, r, 20.0f).value(), 20.0f);
   r = query(-24.0f, FLOOR);
-  EXPECT_EQ(floorSensorAt(RealVec(40.9f, 200.0f), 0, r, 0.0f).value(), 24.0f);  // miss: |range|
+  EXPECT_EQ(floorSensorAt(t.terrain(), RealVec(40.9f, 200.0f), 0, r, 0.0f).value(), 24.0f);  // miss: |range|
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "render/wave_effect.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "support/headless_run.h"
@@ -44,6 +44,7 @@ class DeviceTest : public testing_support::HeadlessRun {
     g_journal = &journal;
     g_renders = 0;
     resetLoopState();
+    installHostHooks();
     GraphicsDevice::resetState();
     WaveEffect::forceOff(false);
     EngineHooks& hooks = engineHooks();
@@ -60,6 +61,7 @@ class DeviceTest : public testing_support::HeadlessRun {
     DrawSystem::destroyScene();
     SoundSystem::shutdownSound();
     engineHooks() = EngineHooks{};
+    hostHooks() = HostHooks{};
     GraphicsDevice::resetState();
     WaveEffect::forceOff(false);
     g_journal = nullptr;

@@ -24,7 +24,7 @@
 #include "scenes/staff_roll_scene.h"
 #include "scenes/stage_menu_scene.h"
 #include "scenes/title_scene.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "support/golden_png.h"

@@ -16,7 +16,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "scenes/scene_manager.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "support/headless_run.h"
@@ -65,6 +65,7 @@ class SceneFixture : public HeadlessRun {
   void SetUp() override {
     HeadlessRun::SetUp();
     resetLoopState();
+    installHostHooks();
     GraphicsDevice::resetState();
     EngineHooks& hooks = engineHooks();
     hooks = EngineHooks{};
@@ -82,6 +83,7 @@ class SceneFixture : public HeadlessRun {
     DrawSystem::destroyScene();
     DrawSystem::clearQueue();
     engineHooks() = EngineHooks{};
+    hostHooks() = HostHooks{};
     GraphicsDevice::resetState();
     resetLoopState();
     HeadlessRun::TearDown();

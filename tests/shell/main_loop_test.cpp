@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/graphics_device.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/frame_timer.h"
 #include "support/headless_run.h"
 #include "shell/main_loop.h"

@@ -5,7 +5,7 @@
 #include "audio/sound_system.h"
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "shell/window_sizing.h"
@@ -53,6 +53,7 @@ class WindowTest : public testing_support::HeadlessRun {
   void SetUp() override {
     HeadlessRun::SetUp();
     resetLoopState();
+    installHostHooks();
     GraphicsDevice::resetState();
     EngineHooks& hooks = engineHooks();
     hooks = EngineHooks{};
@@ -64,6 +65,7 @@ class WindowTest : public testing_support::HeadlessRun {
     GraphicsDevice::releaseDevice();
     SoundSystem::shutdownSound();
     engineHooks() = EngineHooks{};
+    hostHooks() = HostHooks{};
     GraphicsDevice::resetState();
     HeadlessRun::TearDown();
   }

@@ -18,7 +18,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
-#include "shell/engine_hooks.h"
+#include "core/engine_hooks.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 

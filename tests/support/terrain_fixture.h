@@ -1,4 +1,4 @@
-// A stage collision context built from point lists inside a test, restored on destruction.
+// Terrain built from point lists inside a test: the per-layer lists and the view queries take.
 #pragma once
 
 #include <initializer_list>
@@ -13,19 +13,18 @@ class TerrainFixture {
  public:
   explicit TerrainFixture(std::initializer_list<std::vector<CollisionPoint>> layers,
                           RealVec origin = RealVec(0.0f, 0.0f))
-      : saved_(stageCollision()) {
+      : terrain_{&layers_, origin} {
     for (const auto& points : layers) layers_.addLayer(buildCollisionSegments(points));
-    stageCollision() = StageCollision{&layers_, origin};
   }
-  ~TerrainFixture() { stageCollision() = saved_; }
   TerrainFixture(const TerrainFixture&) = delete;
   TerrainFixture& operator=(const TerrainFixture&) = delete;
 
   SegmentLayers& layers() { return layers_; }
+  const StageCollision& terrain() const { return terrain_; }
 
  private:
   SegmentLayers layers_;
-  StageCollision saved_;
+  StageCollision terrain_;
 };
 
 }  // namespace vk::testing_support

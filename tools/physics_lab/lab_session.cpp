@@ -31,8 +31,7 @@ std::uint32_t floatBits(Real r) {
 LabController::LabController()
     : Controller(ControllerKind::Generic, nullptr, "lab", platform::DeviceGuid{}) {}
 
-LabSession::LabSession(const TerrainFile& terrain, CharacterChoice choice, RealVec start, int count)
-    : savedCollision_(stageCollision()) {
+LabSession::LabSession(const TerrainFile& terrain, CharacterChoice choice, RealVec start, int count) {
   if (g_active != nullptr) throw std::logic_error("one lab session at a time");
   if (count < 1 || count > PLAYER_TABLE_SIZE) throw std::invalid_argument("1..16 characters");
   platform::install(&os_);
@@ -40,7 +39,7 @@ LabSession::LabSession(const TerrainFile& terrain, CharacterChoice choice, RealV
   ObjectHeap::clearAll();
   registerCharacterSpriteSets();
   for (const auto& points : terrain.layers) layers_.addLayer(buildCollisionSegments(points));
-  stageCollision() = StageCollision{&layers_, terrain.origin};
+  world_.collision = StageCollision{&layers_, terrain.origin};
   g_active = this;
   savedSink_ = setCharacterEventSink(&LabSession::recordEvent);
 
@@ -50,8 +49,9 @@ LabSession::LabSession(const TerrainFile& terrain, CharacterChoice choice, RealV
     Character* c = choice == CharacterChoice::Vesko
                        ? static_cast<Character*>(createObject<Vesko>(start, 0, controllers_.back().get(), i))
                        : static_cast<Character*>(createObject<Rokko>(start, 0, controllers_.back().get(), i));
+    c->world = &world_;
     characters_.push_back(c);
-    players_.insert(i, c);
+    world_.players.insert(i, c);
   }
   for (const auto& s : terrain.switchers) createObject<PathSwitcher>(s.position, s.param);
 }
@@ -61,7 +61,6 @@ LabSession::~LabSession() {
   ObjectHeap::release();
   releaseCharacterSpriteSets();
   setCharacterEventSink(savedSink_);
-  stageCollision() = savedCollision_;
   g_active = nullptr;
   platform::install(nullptr);
 }
@@ -72,7 +71,7 @@ void LabSession::tick(Buttons mask) {
     c->poll();
   }
   ++tick_;
-  updatePass(&players_);
+  updatePass(&world_.players);
 }
 
 void LabSession::recordEvent(const Character& who, const char* event, int value) {

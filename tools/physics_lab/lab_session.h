@@ -11,6 +11,7 @@
 #include "collision/stage_collision.h"
 #include "lab_terrain.h"
 #include "objects/game_object.h"
+#include "objects/stage_world.h"
 #include "platform/headless/headless_platform.h"
 
 namespace vk::lab {
@@ -42,6 +43,8 @@ class LabSession {
   int ticksRun() const { return tick_; }
 
   Character& character(int i = 0) { return *characters_.at(static_cast<std::size_t>(i)); }
+  // The run's stage world: terrain, players and the shared counters.
+  StageWorld& world() { return world_; }
   // "tick x y vx vy gs angle mode status anim frame layer": floats exact to the bit.
   std::string traceLine() const;
   static std::string traceHeader();
@@ -53,10 +56,9 @@ class LabSession {
 
   platform::HeadlessPlatform os_;
   SegmentLayers layers_;
-  StageCollision savedCollision_;
+  StageWorld world_;
   std::vector<std::unique_ptr<LabController>> controllers_;
   std::vector<Character*> characters_;
-  PlayerTable players_;
   std::vector<std::string> events_;
   CharacterEventSink savedSink_ = nullptr;
   int tick_ = 0;

@@ -21,33 +21,39 @@ const AnimationSequence* LabSpriteSet::sequence(std::uint32_t index) const {
 }
 
 std::vector<std::vector<std::int16_t>> characterScripts() {
-  std::vector<std::vector<std::int16_t>> s(40);
-  s[0] = {-1, 0, 1, 2, 3, 4, 5, -1};        // walking
-  s[1] = {-1, 6, 7, 8, 9, -1};              // running
-  s[2] = {-2, 10, 11, 12, 13, -1};          // ball
-  s[3] = {-2, 14, 15, -1};                  // fast ball
-  s[4] = {-1, 16, 17, 18, 19, -1};          // pushing
-  // Standing: a long idle script, so that the idle rule (script position 30 and 172) is reached.
-  s[5] = {3};
-  for (int i = 0; i < 200; ++i) s[5].push_back(static_cast<std::int16_t>(20 + (i / 40) % 2));
-  s[5].push_back(-2);
-  s[5].push_back(2);
-  for (int n : {6, 12, 29, 30}) s[static_cast<std::size_t>(n)] = {7, 22, 23, -1};  // balancing
-  s[7] = {3, 24, 25, -2, 1};                // looking up, holds its last frame
-  s[8] = {3, 26, 27, -2, 1};                // crouching
-  s[9] = {1, 28, 29, -1};                   // charging
-  s[10] = {3, 30, 31, -5, 0};               // getting up, then walking
-  s[11] = {3, 32, 31, -5, 0};
-  s[13] = {3, 33, 34, -2, 1};               // skidding
-  s[31] = {3, 76, 77, -1};                  // gliding
-  s[32] = {3, 87, -2, 1};                   // dropping
-  s[33] = {-1, 80, 81, 82, 83, -1};         // super walking (colour sets 80.. and 88..)
-  s[34] = {-1, 84, 85, -1};                 // super running
-  s[35] = {-1, 86, 87, -1};                 // super pushing
-  s[36] = {3, 90, 91, -1};                  // super standing; Rokko's transformation
-  s[37] = {7, 92, 93, -1};                  // super balancing
-  s[38] = {3, 94, 95, -2, 1};               // super crouching
-  s[39] = {3, 96, 97, 98, -5, 2};           // transformation, then the ball
+  using namespace character;
+  std::vector<std::vector<std::int16_t>> s(LAST_ANIMATION + 1);
+  auto at = [&s](int animation) -> std::vector<std::int16_t>& {
+    return s[static_cast<std::size_t>(animation)];
+  };
+  at(ANIM_WALK) = {-1, 0, 1, 2, 3, 4, 5, -1};
+  at(ANIM_RUN) = {-1, 6, 7, 8, 9, -1};
+  at(ANIM_BALL) = {-2, 10, 11, 12, 13, -1};
+  at(ANIM_FAST_BALL) = {-2, 14, 15, -1};
+  at(ANIM_PUSH) = {-1, 16, 17, 18, 19, -1};
+  // Standing: a long idle script, so that the idle rule's script positions are reached.
+  at(ANIM_STAND) = {3};
+  for (int i = 0; i < 200; ++i) at(ANIM_STAND).push_back(static_cast<std::int16_t>(20 + (i / 40) % 2));
+  at(ANIM_STAND).push_back(-2);
+  at(ANIM_STAND).push_back(2);
+  for (int n : {ANIM_BALANCE, ANIM_BALANCE_FAR, ANIM_BALANCE_BACK, ANIM_BALANCE_BACK_FAR}) {
+    at(n) = {7, 22, 23, -1};
+  }
+  at(ANIM_LOOK_UP) = {3, 24, 25, -2, 1};  // holds its last frame
+  at(ANIM_CROUCH) = {3, 26, 27, -2, 1};
+  at(ANIM_CHARGE) = {1, 28, 29, -1};
+  at(ANIM_GET_UP) = {3, 30, 31, -5, ANIM_WALK};
+  at(ANIM_GET_UP_LATE) = {3, 32, 31, -5, ANIM_WALK};
+  at(ANIM_SKID) = {3, 33, 34, -2, 1};
+  at(ANIM_GLIDE) = {3, 76, 77, -1};
+  at(ANIM_DROP) = {3, 87, -2, 1};
+  at(ANIM_SUPER_WALK) = {-1, 80, 81, 82, 83, -1};  // colour sets 80.. and 88..
+  at(ANIM_SUPER_RUN) = {-1, 84, 85, -1};
+  at(ANIM_SUPER_PUSH) = {-1, 86, 87, -1};
+  at(ANIM_SUPER_STAND) = {3, 90, 91, -1};  // also Rokko's transformation
+  at(ANIM_SUPER_BALANCE) = {7, 92, 93, -1};
+  at(ANIM_SUPER_CROUCH) = {3, 94, 95, -2, 1};
+  at(ANIM_VESKO_TRANSFORM) = {3, 96, 97, 98, -5, ANIM_BALL};  // then the ball
   return s;
 }
 

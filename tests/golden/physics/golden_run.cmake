@@ -1,6 +1,7 @@
 # One golden physics run: turns the input script into a recording, replays it with the lab built
 # at -O0 and at -O2, and compares both traces with the stored one (or stores the -O0 trace when
-# REGENERATE is set). Variables: LAB_O0, LAB_O2, NAME, TERRAIN, INPUT, ARGS (comma-separated),
+# REGENERATE is set; regeneration refuses to store anything when the two levels disagree).
+# Variables: LAB_O0, LAB_O2, NAME, TERRAIN, INPUT, ARGS (comma-separated),
 # GOLDEN, OUT.
 string(REPLACE "," ";" ARGS "${ARGS}")
 set(record ${OUT}/${NAME}.vkr)
@@ -18,7 +19,12 @@ foreach(level O0 O2)
     message(FATAL_ERROR "physics_lab_${level} failed on ${NAME}")
   endif()
   if(REGENERATE)
-    if(level STREQUAL "O0")
+    if(level STREQUAL "O2")
+      execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${NAME}_O0.trace ${trace}
+                      RESULT_VARIABLE same_levels)
+      if(NOT same_levels EQUAL 0)
+        message(FATAL_ERROR "${NAME}: the -O0 and -O2 traces differ; nothing was stored")
+      endif()
       configure_file(${trace} ${golden} COPYONLY)
       message(STATUS "wrote ${golden}")
     endif()
