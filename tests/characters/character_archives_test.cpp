@@ -3,11 +3,13 @@
 // the characters' own animation step runs them, and the feet and the ball rest on the ground line.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "assets/archive_parser.h"
 #include "assets/graphics_archive.h"
+#include "characters/character_constants.h"
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "core/constants.h"
@@ -24,19 +26,19 @@ using tools::RigRequirement;
 
 struct Who {
   const char* key;  // as in the numbers table
-  const char* file;
-  std::uint32_t identifier;
+  const char* file;  // below the build tree
+  std::int32_t identifier;
   int tumbleFirstFrame;
   CharacterChoice choice;
 };
 const Who CHARACTERS[] = {
-    {"vesko", "vkx_player_vesko_v1_6.kpa", Vesko::ARCHIVE_ID, Vesko::TUMBLE_FIRST_FRAME, CharacterChoice::Vesko},
-    {"rokko", "vkx_player_rokko.kpa", Rokko::ARCHIVE_ID, Rokko::TUMBLE_FIRST_FRAME, CharacterChoice::Rokko},
+    {"vesko", character::VESKO_ARCHIVE_FILE, Vesko::ARCHIVE_ID, Vesko::TUMBLE_FIRST_FRAME, CharacterChoice::Vesko},
+    {"rokko", character::ROKKO_ARCHIVE_FILE, Rokko::ARCHIVE_ID, Rokko::TUMBLE_FIRST_FRAME, CharacterChoice::Rokko},
 };
 
-const std::string KPA_DIR = std::string(VESKORUN_BUILD_DIR) + "/data/kpa";
-
-ArchiveContents load(const Who& who) { return parseArchive(readArchiveFile(KPA_DIR + "/" + who.file)); }
+ArchiveContents load(const Who& who) {
+  return parseArchive(readArchiveFile(std::string(VESKORUN_BUILD_DIR) + "/" + who.file));
+}
 
 std::vector<RigRequirement> numbersTable() {
   return tools::readRequirements(std::string(VESKORUN_SOURCE_DIR) + "/content/characters/numbers.txt");
@@ -69,7 +71,7 @@ TEST(CharacterArchives, EveryNumberTheGameAsksForIsThere) {
   for (const Who& who : CHARACTERS) {
     SCOPED_TRACE(who.key);
     const ArchiveContents a = load(who);
-    EXPECT_EQ(a.identifier, who.identifier);
+    EXPECT_EQ(a.identifier, static_cast<std::uint32_t>(who.identifier));
     for (const RigRequirement& q : table) {
       if (!q.appliesTo(who.key)) continue;
       SCOPED_TRACE("numbers.txt:" + std::to_string(q.line) + " " + q.what);
@@ -108,6 +110,44 @@ TEST(CharacterArchives, EveryNumberTheGameAsksForIsThere) {
       for (int f : frameEntries(*script(a, static_cast<int>(n)))) {
         EXPECT_TRUE(imaged(a, f)) << "animation " << n << " frame " << f;
       }
+    }
+    // The numbers the engine itself names, whatever the table says.
+    const bool vesko = who.choice == CharacterChoice::Vesko;
+    using namespace character;
+    for (int n : {ANIM_WALK, ANIM_RUN, ANIM_BALL, ANIM_FAST_BALL, ANIM_PUSH, ANIM_STAND, ANIM_BALANCE,
+                  ANIM_LOOK_UP, ANIM_CROUCH, ANIM_CHARGE, ANIM_SKID}) {
+      EXPECT_NE(script(a, n), nullptr) << "animation " << n;
+    }
+    const auto* standing = script(a, ANIM_STAND);
+    ASSERT_NE(standing, nullptr);
+    if (vesko) {
+      for (int n : {ANIM_GET_UP, ANIM_GET_UP_LATE, ANIM_BALANCE_FAR, ANIM_BALANCE_BACK, ANIM_BALANCE_BACK_FAR,
+                    ANIM_VESKO_TRANSFORM}) {
+        EXPECT_NE(script(a, n), nullptr) << "animation " << n;
+      }
+      for (int n : SUPER_ANIMATION) EXPECT_NE(script(a, n), nullptr) << "super animation " << n;
+      // The idle rule reads these script positions: both must be frames of the standing script.
+      for (int pos : {IDLE_POSE_POSITION, IDLE_LATE_POSITION}) {
+        ASSERT_LT(static_cast<std::size_t>(pos) + 1, standing->size());
+        EXPECT_TRUE(imaged(a, (*standing)[static_cast<std::size_t>(pos) + 1])) << "standing position " << pos;
+      }
+      for (int f : frameEntries(*script(a, ANIM_SUPER_WALK))) {
+        EXPECT_LT(f, SUPER_COLOUR_LIMIT);
+        EXPECT_TRUE(imaged(a, f + SUPER_COLOUR_OFFSET)) << "colour twin of " << f;
+      }
+    } else {
+      for (int n : {ANIM_GLIDE, ANIM_DROP, ANIM_GLIDE_LANDING, ANIM_ROKKO_TRANSFORM}) {
+        EXPECT_NE(script(a, n), nullptr) << "animation " << n;
+      }
+      const auto* balance = script(a, ANIM_BALANCE);
+      ASSERT_NE(balance, nullptr);
+      ASSERT_LT(static_cast<std::size_t>(ROKKO_BALANCE_START) + 1, balance->size());
+      EXPECT_TRUE(imaged(a, (*balance)[static_cast<std::size_t>(ROKKO_BALANCE_START) + 1]));
+      std::vector<int> fixed = {ROKKO_WALL_DROP_FRAME, ROKKO_SLIDE_FRAME};
+      for (int f = ROKKO_CLIMB_FIRST; f <= ROKKO_CLIMB_LAST; ++f) fixed.push_back(f);
+      fixed.insert(fixed.end(), std::begin(ROKKO_LEDGE_FRAMES), std::end(ROKKO_LEDGE_FRAMES));
+      fixed.insert(fixed.end(), std::begin(ROKKO_GLIDE_FRAMES), std::end(ROKKO_GLIDE_FRAMES));
+      for (int f : fixed) EXPECT_TRUE(imaged(a, f)) << "frame " << f;
     }
     // Every tumble frame the turn can pick, in all three mirroring cases.
     for (int b = 0; b < 256; ++b) {
@@ -160,7 +200,7 @@ TEST(CharacterArchives, StandingFeetAndTheBallRestOnTheGroundLine) {
 // The characters' own animation step over the real archives.
 class RealArchiveAnimation : public testing::TestWithParam<Who> {
  protected:
-  void SetUp() override { lab::useCharacterArchives(KPA_DIR); }
+  void SetUp() override { lab::useCharacterArchives(VESKORUN_BUILD_DIR); }
   void TearDown() override { lab::useCharacterArchives(""); }
 };
 
@@ -172,7 +212,6 @@ TEST_P(RealArchiveAnimation, EveryScriptStaysInsideItselfAtEverySpeed) {
   const auto* archive = dynamic_cast<const GraphicsArchive*>(c.spriteSet);
   ASSERT_NE(archive, nullptr);
   const bool vesko = who.choice == CharacterChoice::Vesko;
-  const int superMap[9] = {33, 34, 2, 3, 35, 36, 37, 7, 38};
   for (std::uint32_t n = 0; n < archive->sequenceCount(); ++n) {
     const AnimationSequence* first = archive->sequence(n);
     if (first == nullptr || first->count < 2) continue;
@@ -191,7 +230,8 @@ TEST_P(RealArchiveAnimation, EveryScriptStaysInsideItselfAtEverySpeed) {
             if (pushing) c.status |= PUSHING;
             c.animate();
             if (c.animation == -1) break;
-            const int used = vesko && super && c.animation <= 8 ? superMap[c.animation] : c.animation;
+            const int used =
+                vesko && super && c.animation <= 8 ? character::SUPER_ANIMATION[c.animation] : c.animation;
             const AnimationSequence* seq = archive->sequence(static_cast<std::uint32_t>(used));
             ASSERT_NE(seq, nullptr) << "animation " << used;
             ASSERT_GE(c.scriptPos, 0);

@@ -12,11 +12,11 @@
 namespace vk::tools {
 namespace {
 
-// A small sound rig: a body circle resting on the ground line 20 below the centre (radius 9 and
+// A small sound rig (standing in for Vesko's): a body circle resting on the ground line 20 below the centre (radius 9 and
 // an outline of 1), a hidden ball, two poses, three frames, three animations.
 const char* const BASE_RIG =
     "character Test vesko\n"           // 1
-    "archive 1234 test.kpa\n"          // 2
+    "archive 222444229 vkx_player_vesko_v1_6.kpa\n"  // 2
     "color ink 0x101010\n"             // 3
     "color body 0x20C0A0\n"            // 4
     "outline ink 1\n"                  // 5
@@ -45,8 +45,8 @@ std::string failureOf(const std::string& text) {
 
 TEST(CharacterRig, ReadsPartsPosesFramesAndScripts) {
   const CharacterRig r = rig(BASE_RIG);
-  EXPECT_EQ(r.identifier, 1234u);
-  EXPECT_EQ(r.output, "test.kpa");
+  EXPECT_EQ(r.identifier, 222444229u);
+  EXPECT_EQ(r.output, "vkx_player_vesko_v1_6.kpa");
   ASSERT_EQ(r.parts.size(), 2u);
   EXPECT_TRUE(r.parts[1].hidden);
   EXPECT_EQ(r.pose("curl").visible, (std::vector<int>{0, 1}));
@@ -105,6 +105,7 @@ TEST(CharacterRig, ScriptAndTableFaultsAreFound) {
       {"anim 7 3 0 -5 9\n", "", "anim 7: -5 names animation 9, which is not defined"},
       {"anim 7 3 -1\n", "", "anim 7: the first entry is not a frame"},
       {"anim 7 3 0 -7\n", "", "anim 7: unknown command -7"},
+      {"archive 1234 test.kpa\n", "", "archive must be 222444229 data/kpa/vkx_player_vesko_v1_6.kpa for vesko"},
       {"", "anim both 9 charging\n", "animation 9 is missing"},
       {"", "frames vesko 0 3 tumble\n", "frame 2 is missing"},
       {"anim 7 3 0 -1\n", "pair vesko 0 7\n", "animations 0 and 7 differ in length"},
@@ -177,7 +178,7 @@ TEST(CharacterRig, FramesAreCroppedWithTheCentreAtTheAnchor) {
 
 TEST(CharacterRig, ArchiveNumbersFramesAndScriptsByTheirNumbers) {
   const WriterArchive a = buildCharacterArchive(rig(BASE_RIG), {});
-  EXPECT_EQ(a.identifier, 1234u);
+  EXPECT_EQ(a.identifier, 222444229u);
   ASSERT_EQ(a.frames.size(), 6u);
   for (int f : {0, 1, 5}) EXPECT_TRUE(a.frames[static_cast<std::size_t>(f)].hasImage) << f;
   for (int f : {2, 3, 4}) EXPECT_FALSE(a.frames[static_cast<std::size_t>(f)].hasImage) << f;

@@ -131,6 +131,20 @@ void checkRequirement(const CharacterRig& rig, const RigRequirement& q, const st
 
 std::vector<std::string> checkRig(const CharacterRig& rig, const std::vector<RigRequirement>& table) {
   Problems out(rig.path);
+  // The archive each character looks for, as the game names it.
+  struct Known {
+    const char* who;
+    std::int32_t identifier;
+    const char* file;
+  };
+  for (const Known& k : {Known{"vesko", character::VESKO_ARCHIVE_ID, character::VESKO_ARCHIVE_FILE},
+                         Known{"rokko", character::ROKKO_ARCHIVE_ID, character::ROKKO_ARCHIVE_FILE}}) {
+    if (rig.who != k.who) continue;
+    if (rig.identifier != static_cast<std::uint32_t>(k.identifier) ||
+        "data/kpa/" + rig.output != k.file) {
+      out.add(0, "archive must be " + std::to_string(k.identifier) + " " + k.file + " for " + k.who);
+    }
+  }
   for (const auto& [n, a] : rig.animations) checkScript(rig, a, out);
   for (const RigRequirement& q : table) {
     if (q.appliesTo(rig.who)) checkRequirement(rig, q, "numbers table", out);

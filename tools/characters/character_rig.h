@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "characters/character_constants.h"
+
 namespace vk::tools {
 
 // Image pixels per base pixel: the archives are drawn for sprite scale 1 at SCALE 4.
 constexpr double RIG_PIXELS = 4.0;
 // Distance between a frame and its twin in the second colour set of an alternating animation.
-constexpr int COLOR_TWIN_OFFSET = 8;
+constexpr int COLOR_TWIN_OFFSET = character::SUPER_COLOUR_OFFSET;
 
 class RigError : public std::runtime_error {
  public:

@@ -28,11 +28,12 @@ class LabSpriteSet : public DeviceResource {
 std::vector<std::vector<std::int16_t>> characterScripts();
 
 // Registers archives for both characters with the drawing system (which owns them): the
-// stand-ins, or the built archives (vkx_player_vesko_v1_6.kpa and vkx_player_rokko.kpa) from
-// the folder useCharacterArchives names. Throws ArchiveLoadError when those cannot be loaded.
+// stand-ins, or the built archives (data/kpa/vkx_player_*.kpa) below the folder that
+// useCharacterArchives names. Throws ArchiveLoadError when those cannot be loaded.
 void registerCharacterSpriteSets();
-// The folder of the built character archives; empty (the default) means the stand-ins.
-void useCharacterArchives(const std::string& kpaDir);
+// The folder holding the built data/ (a build tree, build/<preset>); empty (the default) means
+// the stand-ins.
+void useCharacterArchives(const std::string& dataRoot);
 void releaseCharacterSpriteSets();
 
 }  // namespace vk::lab

@@ -1,11 +1,11 @@
 // physics_lab: runs one character over a terrain file headless and prints a per-tick trace.
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
-//               [--start X Y] [--events] [--events-only] [--archives KPA_DIR]
+//               [--start X Y] [--events] [--events-only] [--archives BUILD_DIR]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
 // events ("land", "leave", "steep", "skid", ...) after it. --archives loads the built character
-// archives from KPA_DIR (build/<preset>/data/kpa) instead of the stand-in scripts.
+// archives from BUILD_DIR/data/kpa (BUILD_DIR: build/<preset>) instead of the stand-in scripts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +26,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
                "                   [--rokko] [--start X Y] [--events] [--events-only]\n"
-               "                   [--archives KPA_DIR]\n"
+               "                   [--archives BUILD_DIR]\n"
                "       physics_lab --write-record SCRIPT OUT.VKR\n");
   return 2;
 }
