@@ -25,15 +25,17 @@ using lab::CharacterChoice;
 using tools::RigRequirement;
 
 struct Who {
-  const char* key;  // as in the numbers table
+  const char* key;   // as in the numbers table
   const char* file;  // below the build tree
   std::int32_t identifier;
   int tumbleFirstFrame;
   CharacterChoice choice;
 };
 const Who CHARACTERS[] = {
-    {"vesko", character::VESKO_ARCHIVE_FILE, Vesko::ARCHIVE_ID, Vesko::TUMBLE_FIRST_FRAME, CharacterChoice::Vesko},
-    {"rokko", character::ROKKO_ARCHIVE_FILE, Rokko::ARCHIVE_ID, Rokko::TUMBLE_FIRST_FRAME, CharacterChoice::Rokko},
+    {"vesko", character::VESKO_ARCHIVE_FILE, Vesko::ARCHIVE_ID, Vesko::TUMBLE_FIRST_FRAME,
+     CharacterChoice::Vesko},
+    {"rokko", character::ROKKO_ARCHIVE_FILE, Rokko::ARCHIVE_ID, Rokko::TUMBLE_FIRST_FRAME,
+     CharacterChoice::Rokko},
 };
 
 ArchiveContents load(const Who& who) {
@@ -41,7 +43,8 @@ ArchiveContents load(const Who& who) {
 }
 
 std::vector<RigRequirement> numbersTable() {
-  return tools::readRequirements(std::string(VESKORUN_SOURCE_DIR) + "/content/characters/numbers.txt");
+  return tools::readRequirements(std::string(VESKORUN_SOURCE_DIR) +
+                                 "/content/characters/numbers.txt");
 }
 
 bool imaged(const ArchiveContents& a, int frame) {
@@ -59,8 +62,10 @@ const std::vector<std::int16_t>* script(const ArchiveContents& a, int n) {
 std::vector<int> frameEntries(const std::vector<std::int16_t>& v) {
   std::vector<int> out;
   for (std::size_t p = 1; p < v.size(); ++p) {
-    if (v[p] >= 0) out.push_back(v[p]);
-    else if (v[p] == -2 || v[p] == -5) ++p;
+    if (v[p] >= 0)
+      out.push_back(v[p]);
+    else if (v[p] == -2 || v[p] == -5)
+      ++p;
   }
   return out;
 }
@@ -114,22 +119,23 @@ TEST(CharacterArchives, EveryNumberTheGameAsksForIsThere) {
     // The numbers the engine itself names, whatever the table says.
     const bool vesko = who.choice == CharacterChoice::Vesko;
     using namespace character;
-    for (int n : {ANIM_WALK, ANIM_RUN, ANIM_BALL, ANIM_FAST_BALL, ANIM_PUSH, ANIM_STAND, ANIM_BALANCE,
-                  ANIM_LOOK_UP, ANIM_CROUCH, ANIM_CHARGE, ANIM_SKID}) {
+    for (int n : {ANIM_WALK, ANIM_RUN, ANIM_BALL, ANIM_FAST_BALL, ANIM_PUSH, ANIM_STAND,
+                  ANIM_BALANCE, ANIM_LOOK_UP, ANIM_CROUCH, ANIM_CHARGE, ANIM_SKID}) {
       EXPECT_NE(script(a, n), nullptr) << "animation " << n;
     }
     const auto* standing = script(a, ANIM_STAND);
     ASSERT_NE(standing, nullptr);
     if (vesko) {
-      for (int n : {ANIM_GET_UP, ANIM_GET_UP_LATE, ANIM_BALANCE_FAR, ANIM_BALANCE_BACK, ANIM_BALANCE_BACK_FAR,
-                    ANIM_VESKO_TRANSFORM}) {
+      for (int n : {ANIM_GET_UP, ANIM_GET_UP_LATE, ANIM_BALANCE_FAR, ANIM_BALANCE_BACK,
+                    ANIM_BALANCE_BACK_FAR, ANIM_VESKO_TRANSFORM}) {
         EXPECT_NE(script(a, n), nullptr) << "animation " << n;
       }
       for (int n : SUPER_ANIMATION) EXPECT_NE(script(a, n), nullptr) << "super animation " << n;
       // The idle rule reads these script positions: both must be frames of the standing script.
       for (int pos : {IDLE_POSE_POSITION, IDLE_LATE_POSITION}) {
         ASSERT_LT(static_cast<std::size_t>(pos) + 1, standing->size());
-        EXPECT_TRUE(imaged(a, (*standing)[static_cast<std::size_t>(pos) + 1])) << "standing position " << pos;
+        EXPECT_TRUE(imaged(a, (*standing)[static_cast<std::size_t>(pos) + 1]))
+            << "standing position " << pos;
       }
       for (int f : frameEntries(*script(a, ANIM_SUPER_WALK))) {
         EXPECT_LT(f, SUPER_COLOUR_LIMIT);
@@ -152,7 +158,8 @@ TEST(CharacterArchives, EveryNumberTheGameAsksForIsThere) {
     // Every tumble frame the turn can pick, in all three mirroring cases.
     for (int b = 0; b < 256; ++b) {
       EXPECT_TRUE(imaged(a, (b + 11) / 22 + who.tumbleFirstFrame)) << "tumble byte " << b;
-      EXPECT_TRUE(imaged(a, (b + 113) / 22 + who.tumbleFirstFrame)) << "turned-over tumble byte " << b;
+      EXPECT_TRUE(imaged(a, (b + 113) / 22 + who.tumbleFirstFrame))
+          << "turned-over tumble byte " << b;
     }
   }
 }
@@ -161,7 +168,8 @@ TEST(CharacterArchives, EveryNumberTheGameAsksForIsThere) {
 double lowestOpaqueRow(const ArchiveFrame& f) {
   for (std::uint32_t y = f.height; y-- > 0;) {
     for (std::uint32_t x = 0; x < f.width; ++x) {
-      if (f.pixels[(std::size_t(y) * f.width + x) * 4 + 3] >= 128) return (f.imageOffset.y + y + 1) / 4.0;
+      if (f.pixels[(std::size_t(y) * f.width + x) * 4 + 3] >= 128)
+        return (f.imageOffset.y + y + 1) / 4.0;
     }
   }
   return -1000.0;
@@ -169,7 +177,8 @@ double lowestOpaqueRow(const ArchiveFrame& f) {
 
 bool opaqueAtAnchor(const ArchiveFrame& f) {
   const int x = static_cast<int>(-f.imageOffset.x), y = static_cast<int>(-f.imageOffset.y);
-  if (x < 0 || y < 0 || x >= static_cast<int>(f.width) || y >= static_cast<int>(f.height)) return false;
+  if (x < 0 || y < 0 || x >= static_cast<int>(f.width) || y >= static_cast<int>(f.height))
+    return false;
   return f.pixels[(std::size_t(y) * f.width + std::size_t(x)) * 4 + 3] == 255;
 }
 
@@ -185,8 +194,8 @@ TEST(CharacterArchives, StandingFeetAndTheBallRestOnTheGroundLine) {
     for (const Case& c : cases) {
       ASSERT_NE(script(a, c.animation), nullptr);
       for (int f : frameEntries(*script(a, c.animation))) {
-        SCOPED_TRACE(std::string(who.key) + " animation " + std::to_string(c.animation) + " frame " +
-                     std::to_string(f));
+        SCOPED_TRACE(std::string(who.key) + " animation " + std::to_string(c.animation) +
+                     " frame " + std::to_string(f));
         const ArchiveFrame& frame = a.frames.at(static_cast<std::size_t>(f));
         EXPECT_NEAR(lowestOpaqueRow(frame), c.ground, 0.5);
         EXPECT_TRUE(opaqueAtAnchor(frame));
@@ -219,7 +228,8 @@ TEST_P(RealArchiveAnimation, EveryScriptStaysInsideItselfAtEverySpeed) {
       for (const bool pushing : {false, true}) {
         for (const int super : {0, 1}) {
           SCOPED_TRACE(std::string(who.key) + " animation " + std::to_string(n) + " speed " +
-                       std::to_string(speed) + (pushing ? " pushing" : "") + (super ? " super" : ""));
+                       std::to_string(speed) + (pushing ? " pushing" : "") +
+                       (super ? " super" : ""));
           c.superForm = static_cast<std::uint8_t>(super);
           c.groundSpeed = speed * SCALE;
           c.flipAngle = Angle(0);
@@ -230,15 +240,17 @@ TEST_P(RealArchiveAnimation, EveryScriptStaysInsideItselfAtEverySpeed) {
             if (pushing) c.status |= PUSHING;
             c.animate();
             if (c.animation == -1) break;
-            const int used =
-                vesko && super && c.animation <= 8 ? character::SUPER_ANIMATION[c.animation] : c.animation;
+            const int used = vesko && super && c.animation <= 8
+                                 ? character::SUPER_ANIMATION[c.animation]
+                                 : c.animation;
             const AnimationSequence* seq = archive->sequence(static_cast<std::uint32_t>(used));
             ASSERT_NE(seq, nullptr) << "animation " << used;
             ASSERT_GE(c.scriptPos, 0);
             ASSERT_LT(static_cast<std::uint32_t>(c.scriptPos), seq->count - 1) << "tick " << tick;
             ASSERT_GE(c.frame, 0);
             ASSERT_LT(static_cast<std::size_t>(c.frame), archive->frameCount());
-            ASSERT_TRUE(archive->frame(static_cast<std::size_t>(c.frame)).hasImage) << "frame " << c.frame;
+            ASSERT_TRUE(archive->frame(static_cast<std::size_t>(c.frame)).hasImage)
+                << "frame " << c.frame;
           }
         }
       }
@@ -247,7 +259,9 @@ TEST_P(RealArchiveAnimation, EveryScriptStaysInsideItselfAtEverySpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCharacters, RealArchiveAnimation, testing::ValuesIn(CHARACTERS),
-                         [](const testing::TestParamInfo<Who>& info) { return std::string(info.param.key); });
+                         [](const testing::TestParamInfo<Who>& info) {
+                           return std::string(info.param.key);
+                         });
 
 }  // namespace
 }  // namespace vk

@@ -1,36 +1,38 @@
 // The character rig reader, the script checks of character_art, and where the painter puts a
 // frame's image relative to the character's centre.
+#include "tools/characters/character_rig.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tools/characters/character_archive.h"
-#include "tools/characters/character_rig.h"
 #include "tools/characters/rig_painter.h"
 
 namespace vk::tools {
 namespace {
 
-// A small sound rig (standing in for Vesko's): a body circle resting on the ground line 20 below the centre (radius 9 and
-// an outline of 1), a hidden ball, two poses, three frames, three animations.
+// A small sound rig (standing in for Vesko's): a body circle resting on the ground line 20
+// below the centre (radius 9 and an outline of 1), a hidden ball, two poses, three frames, three
+// animations.
 const char* const BASE_RIG =
-    "character Test vesko\n"           // 1
+    "character Test vesko\n"                         // 1
     "archive 222444229 vkx_player_vesko_v1_6.kpa\n"  // 2
-    "color ink 0x101010\n"             // 3
-    "color body 0x20C0A0\n"            // 4
-    "outline ink 1\n"                  // 5
-    "part trunk - 0 10 0\n"            // 6
-    "part ball - 0 0 1 hidden\n"       // 7
-    "shape trunk body circle 0 0 9\n"  // 8
-    "shape ball body circle 0 0 14\n"  // 9
-    "pose stand\n"                     // 10
-    "pose curl -trunk +ball\n"         // 11
-    "frames 0 stand curl\n"            // 12
-    "frame 5 stand turn 90\n"          // 13
-    "anim 0 3 0 5 -1\n"                // 14
-    "anim 2 -2 1 -2 1\n"               // 15
-    "anim 4 0 0 -5 0\n";               // 16
+    "color ink 0x101010\n"                           // 3
+    "color body 0x20C0A0\n"                          // 4
+    "outline ink 1\n"                                // 5
+    "part trunk - 0 10 0\n"                          // 6
+    "part ball - 0 0 1 hidden\n"                     // 7
+    "shape trunk body circle 0 0 9\n"                // 8
+    "shape ball body circle 0 0 14\n"                // 9
+    "pose stand\n"                                   // 10
+    "pose curl -trunk +ball\n"                       // 11
+    "frames 0 stand curl\n"                          // 12
+    "frame 5 stand turn 90\n"                        // 13
+    "anim 0 3 0 5 -1\n"                              // 14
+    "anim 2 -2 1 -2 1\n"                             // 15
+    "anim 4 0 0 -5 0\n";                             // 16
 
 CharacterRig rig(const std::string& text) { return parseCharacterRig(text, "test.txt"); }
 
@@ -105,7 +107,8 @@ TEST(CharacterRig, ScriptAndTableFaultsAreFound) {
       {"anim 7 3 0 -5 9\n", "", "anim 7: -5 names animation 9, which is not defined"},
       {"anim 7 3 -1\n", "", "anim 7: the first entry is not a frame"},
       {"anim 7 3 0 -7\n", "", "anim 7: unknown command -7"},
-      {"archive 1234 test.kpa\n", "", "archive must be 222444229 data/kpa/vkx_player_vesko_v1_6.kpa for vesko"},
+      {"archive 1234 test.kpa\n", "",
+       "archive must be 222444229 data/kpa/vkx_player_vesko_v1_6.kpa for vesko"},
       {"", "anim both 9 charging\n", "animation 9 is missing"},
       {"", "frames vesko 0 3 tumble\n", "frame 2 is missing"},
       {"anim 7 3 0 -1\n", "pair vesko 0 7\n", "animations 0 and 7 differ in length"},
@@ -123,7 +126,8 @@ TEST(CharacterRig, ScriptAndTableFaultsAreFound) {
   }
   // A requirement for the other character does not apply.
   EXPECT_TRUE(checkRig(rig(BASE_RIG), parseRequirements("anim rokko 9\n", "numbers.txt")).empty());
-  EXPECT_THROW(buildCharacterArchive(rig(std::string(BASE_RIG) + "anim 7 3 0 5\n"), none), RigError);
+  EXPECT_THROW(buildCharacterArchive(rig(std::string(BASE_RIG) + "anim 7 3 0 5\n"), none),
+               RigError);
 }
 
 TEST(CharacterRig, RequirementLinesFailWithTheirLine) {
@@ -135,9 +139,11 @@ TEST(CharacterRig, RequirementLinesFailWithTheirLine) {
     }
     return "no failure";
   };
-  EXPECT_EQ(failure("anim both 0\nanim everyone 1\n"), "numbers.txt:2: 'everyone' is not both, vesko or rokko");
+  EXPECT_EQ(failure("anim both 0\nanim everyone 1\n"),
+            "numbers.txt:2: 'everyone' is not both, vesko or rokko");
   EXPECT_EQ(failure("frames both 9 3\n"), "numbers.txt:1: empty frame range");
-  EXPECT_EQ(failure("loop both 1 2\n"), "numbers.txt:1: unknown kind 'loop' (anim, frames, pair, start, twins)");
+  EXPECT_EQ(failure("loop both 1 2\n"),
+            "numbers.txt:1: unknown kind 'loop' (anim, frames, pair, start, twins)");
   EXPECT_EQ(failure("pair both 1\n"), "numbers.txt:1: pair needs two numbers");
 }
 

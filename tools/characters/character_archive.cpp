@@ -35,8 +35,10 @@ void checkScript(const CharacterRig& rig, const RigAnimation& a, Problems& out) 
   for (std::size_t p = 1; p < v.size(); ++p) {
     const int e = v[p];
     if (e >= 0) {
-      if (!hasFrame(rig, e)) out.add(a.line, name + "frame " + std::to_string(e) + " is not defined");
-      if (p + 1 == v.size()) out.add(a.line, name + "ends on a frame: the script would run past its end");
+      if (!hasFrame(rig, e))
+        out.add(a.line, name + "frame " + std::to_string(e) + " is not defined");
+      if (p + 1 == v.size())
+        out.add(a.line, name + "ends on a frame: the script would run past its end");
       continue;
     }
     if (e == -1 || e == -3 || e == -4) continue;
@@ -52,12 +54,14 @@ void checkScript(const CharacterRig& rig, const RigAnimation& a, Problems& out) 
         if (n < 1 || target < 0) {
           out.add(a.line, name + "-2 " + std::to_string(n) + " jumps outside the script");
         } else {
-          frameAt(static_cast<std::size_t>(target + 1), "the entry -2 " + std::to_string(n) + " lands on");
+          frameAt(static_cast<std::size_t>(target + 1),
+                  "the entry -2 " + std::to_string(n) + " lands on");
         }
       } else {
         const auto next = rig.animations.find(n);
         if (next == rig.animations.end()) {
-          out.add(a.line, name + "-5 names animation " + std::to_string(n) + ", which is not defined");
+          out.add(a.line,
+                  name + "-5 names animation " + std::to_string(n) + ", which is not defined");
         }
       }
       continue;
@@ -66,10 +70,11 @@ void checkScript(const CharacterRig& rig, const RigAnimation& a, Problems& out) 
   }
 }
 
-void checkRequirement(const CharacterRig& rig, const RigRequirement& q, const std::string& tablePath,
-                      Problems& out) {
+void checkRequirement(const CharacterRig& rig, const RigRequirement& q,
+                      const std::string& tablePath, Problems& out) {
   const auto where = [&] {
-    return " (" + tablePath + ":" + std::to_string(q.line) + (q.what.empty() ? "" : ", " + q.what) + ")";
+    return " (" + tablePath + ":" + std::to_string(q.line) + (q.what.empty() ? "" : ", " + q.what) +
+           ")";
   };
   const auto script = [&](int n) -> const RigAnimation* {
     const auto it = rig.animations.find(n);
@@ -92,8 +97,8 @@ void checkRequirement(const CharacterRig& rig, const RigRequirement& q, const st
       const RigAnimation* a = script(q.first);
       const RigAnimation* b = script(q.second);
       if (a != nullptr && b != nullptr && a->values.size() != b->values.size()) {
-        out.add(a->line, "animations " + std::to_string(q.first) + " and " + std::to_string(q.second) +
-                             " differ in length" + where());
+        out.add(a->line, "animations " + std::to_string(q.first) + " and " +
+                             std::to_string(q.second) + " differ in length" + where());
       }
       break;
     }
@@ -101,8 +106,9 @@ void checkRequirement(const CharacterRig& rig, const RigRequirement& q, const st
       const RigAnimation* a = script(q.first);
       const std::size_t pos = static_cast<std::size_t>(q.second) + 1;
       if (a != nullptr && (pos >= a->values.size() || a->values[pos] < 0)) {
-        out.add(a->line, "animation " + std::to_string(q.first) + " has no frame at script position " +
-                             std::to_string(q.second) + where());
+        out.add(a->line, "animation " + std::to_string(q.first) +
+                             " has no frame at script position " + std::to_string(q.second) +
+                             where());
       }
       break;
     }
@@ -116,10 +122,12 @@ void checkRequirement(const CharacterRig& rig, const RigRequirement& q, const st
           continue;
         }
         if (e >= q.second || e + COLOR_TWIN_OFFSET < q.second) {
-          out.add(a->line, "frame " + std::to_string(e) + " of animation " + std::to_string(q.first) +
-                               " cannot alternate with its twin" + where());
+          out.add(a->line, "frame " + std::to_string(e) + " of animation " +
+                               std::to_string(q.first) + " cannot alternate with its twin" +
+                               where());
         } else if (!hasFrame(rig, e + COLOR_TWIN_OFFSET)) {
-          out.add(a->line, "twin frame " + std::to_string(e + COLOR_TWIN_OFFSET) + " is missing" + where());
+          out.add(a->line,
+                  "twin frame " + std::to_string(e + COLOR_TWIN_OFFSET) + " is missing" + where());
         }
       }
       break;
@@ -129,7 +137,8 @@ void checkRequirement(const CharacterRig& rig, const RigRequirement& q, const st
 
 }  // namespace
 
-std::vector<std::string> checkRig(const CharacterRig& rig, const std::vector<RigRequirement>& table) {
+std::vector<std::string> checkRig(const CharacterRig& rig,
+                                  const std::vector<RigRequirement>& table) {
   Problems out(rig.path);
   // The archive each character looks for, as the game names it.
   struct Known {
@@ -137,12 +146,14 @@ std::vector<std::string> checkRig(const CharacterRig& rig, const std::vector<Rig
     std::int32_t identifier;
     const char* file;
   };
-  for (const Known& k : {Known{"vesko", character::VESKO_ARCHIVE_ID, character::VESKO_ARCHIVE_FILE},
-                         Known{"rokko", character::ROKKO_ARCHIVE_ID, character::ROKKO_ARCHIVE_FILE}}) {
+  for (const Known& k :
+       {Known{"vesko", character::VESKO_ARCHIVE_ID, character::VESKO_ARCHIVE_FILE},
+        Known{"rokko", character::ROKKO_ARCHIVE_ID, character::ROKKO_ARCHIVE_FILE}}) {
     if (rig.who != k.who) continue;
     if (rig.identifier != static_cast<std::uint32_t>(k.identifier) ||
         "data/kpa/" + rig.output != k.file) {
-      out.add(0, "archive must be " + std::to_string(k.identifier) + " " + k.file + " for " + k.who);
+      out.add(0,
+              "archive must be " + std::to_string(k.identifier) + " " + k.file + " for " + k.who);
     }
   }
   for (const auto& [n, a] : rig.animations) checkScript(rig, a, out);
@@ -152,7 +163,8 @@ std::vector<std::string> checkRig(const CharacterRig& rig, const std::vector<Rig
   return out.list;
 }
 
-WriterArchive buildCharacterArchive(const CharacterRig& rig, const std::vector<RigRequirement>& table) {
+WriterArchive buildCharacterArchive(const CharacterRig& rig,
+                                    const std::vector<RigRequirement>& table) {
   const std::vector<std::string> problems = checkRig(rig, table);
   if (!problems.empty()) {
     std::string all;
@@ -164,10 +176,12 @@ WriterArchive buildCharacterArchive(const CharacterRig& rig, const std::vector<R
   a.identifier = rig.identifier;
   const int lastAnimation = rig.animations.rbegin()->first;
   a.sequences.resize(static_cast<std::size_t>(lastAnimation) + 1);
-  for (const auto& [n, anim] : rig.animations) a.sequences[static_cast<std::size_t>(n)] = anim.values;
+  for (const auto& [n, anim] : rig.animations)
+    a.sequences[static_cast<std::size_t>(n)] = anim.values;
   const int lastFrame = rig.frames.rbegin()->first;
   a.frames.resize(static_cast<std::size_t>(lastFrame) + 1);
-  for (const auto& [n, def] : rig.frames) a.frames[static_cast<std::size_t>(n)] = renderRigFrame(rig, def);
+  for (const auto& [n, def] : rig.frames)
+    a.frames[static_cast<std::size_t>(n)] = renderRigFrame(rig, def);
   return a;
 }
 

@@ -17,9 +17,11 @@ namespace vk::tools {
 // reason" (empty when the rig is sound). Checked per script: every frame entry names a defined
 // frame; commands are -1, -2 n (landing on a frame inside the script), -3, -4 and -5 n (an
 // existing animation); the last entry cannot run off the end of the script.
-std::vector<std::string> checkRig(const CharacterRig& rig, const std::vector<RigRequirement>& table);
+std::vector<std::string> checkRig(const CharacterRig& rig,
+                                  const std::vector<RigRequirement>& table);
 
 // The archive (throws RigError when checkRig finds anything, or a frame draws nothing).
-WriterArchive buildCharacterArchive(const CharacterRig& rig, const std::vector<RigRequirement>& table);
+WriterArchive buildCharacterArchive(const CharacterRig& rig,
+                                    const std::vector<RigRequirement>& table);
 
 }  // namespace vk::tools

@@ -15,6 +15,7 @@
 
 #include "tools/characters/character_archive.h"
 #include "tools/characters/character_rig.h"
+#include "tools/font/stroke_font.h"
 #include "tools/kpa/archive_writer.h"
 
 namespace {
@@ -26,32 +27,15 @@ using vk::tools::WriterFrame;
 // Standing feet and the curled ball's bottom, base pixels below the centre.
 constexpr double kGroundLine = 20.0;
 
-cairo_surface_t* frameSurface(const WriterFrame& f) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(f.width),
-                                                  static_cast<int>(f.height));
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (std::uint32_t y = 0; y < f.height; ++y) {
-    for (std::uint32_t x = 0; x < f.width; ++x) {
-      const std::uint8_t* p = &f.pixels[(std::size_t(y) * f.width + x) * 4];
-      unsigned char* q = data + std::size_t(y) * stride + std::size_t(x) * 4;
-      for (int c = 0; c < 3; ++c) q[c] = static_cast<unsigned char>(p[c] * p[3] / 255);
-      q[3] = p[3];
-    }
-  }
-  cairo_surface_mark_dirty(s);
-  return s;
-}
-
 // One sheet: cells of `cell` pixels, frames drawn at `zoom` with their anchor at the cell's
 // centre; `ground` paints the outdoor-like backdrop of the 1x sheet.
-void writeSheet(const WriterArchive& a, const std::string& title, const std::string& path, double zoom,
-                int cell, bool ground) {
+void writeSheet(const WriterArchive& a, const std::string& title, const std::string& path,
+                double zoom, int cell, bool ground) {
   const int columns = 12;
   const int count = static_cast<int>(a.frames.size());
   const int rows = (count + columns - 1) / columns;
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * cell, rows * cell + 24);
+  cairo_surface_t* sheet =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * cell, rows * cell + 24);
   cairo_t* cr = cairo_create(sheet);
   cairo_set_source_rgb(cr, ground ? 0.42 : 0.86, ground ? 0.56 : 0.86, ground ? 0.47 : 0.84);
   cairo_paint(cr);
@@ -70,7 +54,7 @@ void writeSheet(const WriterArchive& a, const std::string& title, const std::str
     }
     const WriterFrame& f = a.frames[static_cast<std::size_t>(i)];
     if (f.hasImage) {
-      cairo_surface_t* img = frameSurface(f);
+      cairo_surface_t* img = vk::tools::surfaceFromStraightBgra(f.pixels, f.width, f.height);
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
       cairo_scale(cr, zoom, zoom);
@@ -116,7 +100,8 @@ int main(int argc, char** argv) {
   std::string sheetDir;
   const auto sheet = std::find(args.begin(), args.end(), "--sheet");
   if (sheet != args.end()) {
-    if (sheet + 1 == args.end()) args.clear();
+    if (sheet + 1 == args.end())
+      args.clear();
     else {
       sheetDir = *(sheet + 1);
       args.erase(sheet, sheet + 2);
@@ -129,15 +114,16 @@ int main(int argc, char** argv) {
   try {
     const auto table = vk::tools::readRequirements(args[0]);
     std::vector<CharacterRig> rigs;
-    for (std::size_t i = 2; i < args.size(); ++i) rigs.push_back(vk::tools::readCharacterRig(args[i]));
+    for (std::size_t i = 2; i < args.size(); ++i)
+      rigs.push_back(vk::tools::readCharacterRig(args[i]));
     for (const CharacterRig& rig : rigs) {
       const WriterArchive a = vk::tools::buildCharacterArchive(rig, table);
       vk::tools::writeArchiveFile(a, args[1] + "/" + rig.output);
       if (!sheetDir.empty()) {
-        writeSheet(a, rig.name + " at archive size (x0.5)", sheetDir + "/" + rig.who + "_sheet.png", 0.5, 110,
-                   false);
-        writeSheet(a, rig.name + " as showcase1x draws it", sheetDir + "/" + rig.who + "_sheet_1x.png", 0.25,
-                   56, true);
+        writeSheet(a, rig.name + " at archive size (x0.5)", sheetDir + "/" + rig.who + "_sheet.png",
+                   0.5, 110, false);
+        writeSheet(a, rig.name + " as showcase1x draws it",
+                   sheetDir + "/" + rig.who + "_sheet_1x.png", 0.25, 56, true);
       }
     }
   } catch (const std::exception& e) {

@@ -70,6 +70,19 @@ class LineReader {
   int line_;
 };
 
+// Calls statement(words, reader) for every line with words, numbered from 1.
+template <typename Statement>
+int forEachStatement(const std::string& text, const std::string& path, Statement statement) {
+  std::istringstream in(text);
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    const std::vector<std::string> w = words(line);
+    if (!w.empty()) statement(w, LineReader(path, lineNumber));
+  }
+  return lineNumber;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw RigError(path + ": cannot be read");
@@ -86,7 +99,7 @@ struct ShapeSpec {
 };
 
 constexpr ShapeSpec SHAPES[] = {
-    {"circle", ShapeKind::Circle, 3, false},  {"ellipse", ShapeKind::Ellipse, 4, false},
+    {"circle", ShapeKind::Circle, 3, false},   {"ellipse", ShapeKind::Ellipse, 4, false},
     {"capsule", ShapeKind::Capsule, 6, false}, {"poly", ShapeKind::Poly, 6, true},
     {"blob", ShapeKind::Blob, 6, true},        {"stroke", ShapeKind::Stroke, 5, true},
 };
@@ -105,9 +118,12 @@ void parseShape(CharacterRig& rig, const std::vector<std::string>& w, const Line
   if (spec == nullptr) r.fail("unknown shape '" + w[3] + "'");
   s.kind = spec->kind;
   for (std::size_t i = 4; i < w.size(); ++i) {
-    if (w[i] == "flat") s.flat = true;
-    else if (w[i] == "noline") s.noLine = true;
-    else s.args.push_back(r.number(w[i]));
+    if (w[i] == "flat")
+      s.flat = true;
+    else if (w[i] == "noline")
+      s.noLine = true;
+    else
+      s.args.push_back(r.number(w[i]));
   }
   const std::size_t fixed = spec->kind == ShapeKind::Stroke ? 1 : 0;
   if (s.args.size() < spec->minArgs) r.fail(std::string(spec->name) + " needs more numbers");
@@ -150,7 +166,8 @@ void parsePose(CharacterRig& rig, const std::vector<std::string>& w, const LineR
       continue;
     }
     const auto op = t.find_first_of("=@~");
-    if (op == std::string::npos || op == 0) r.fail("pose token '" + t + "' is not NAME=, NAME@ or NAME~");
+    if (op == std::string::npos || op == 0)
+      r.fail("pose token '" + t + "' is not NAME=, NAME@ or NAME~");
     const std::string key = t.substr(0, op);
     const std::string value = t.substr(op + 1);
     if (t[op] == '=' && key == "move") {
@@ -266,13 +283,7 @@ RigRgb CharacterRig::color(const std::string& n, const std::string& colorSet) co
 CharacterRig parseCharacterRig(const std::string& text, const std::string& path) {
   CharacterRig rig;
   rig.path = path;
-  std::istringstream in(text);
-  int lineNumber = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNumber;
-    const std::vector<std::string> w = words(line);
-    if (w.empty()) continue;
-    const LineReader r(path, lineNumber);
+  const auto statement = [&](const std::vector<std::string>& w, const LineReader& r) {
     const std::string& k = w[0];
     if (k == "character") {
       if (w.size() != 3) r.fail("character needs NAME KEY");
@@ -336,8 +347,8 @@ CharacterRig parseCharacterRig(const std::string& text, const std::string& path)
     } else {
       r.fail("unknown keyword '" + k + "'");
     }
-  }
-  const LineReader end(path, lineNumber);
+  };
+  const LineReader end(path, forEachStatement(text, path, statement));
   if (rig.name.empty()) end.fail("no 'character' line");
   if (rig.output.empty()) end.fail("no 'archive' line");
   if (rig.outlineColor.empty()) end.fail("no 'outline' line");
@@ -351,16 +362,10 @@ CharacterRig readCharacterRig(const std::string& path) {
 
 std::vector<RigRequirement> parseRequirements(const std::string& text, const std::string& path) {
   std::vector<RigRequirement> out;
-  std::istringstream in(text);
-  int lineNumber = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNumber;
-    const std::vector<std::string> w = words(line);
-    if (w.empty()) continue;
-    const LineReader r(path, lineNumber);
+  forEachStatement(text, path, [&](const std::vector<std::string>& w, const LineReader& r) {
     if (w.size() < 3) r.fail("expected KIND WHO NUMBERS... [what]");
     RigRequirement q;
-    q.line = lineNumber;
+    q.line = r.line();
     q.who = w[1];
     if (q.who != "both" && q.who != "vesko" && q.who != "rokko") {
       r.fail("'" + q.who + "' is not both, vesko or rokko");
@@ -371,10 +376,10 @@ std::vector<RigRequirement> parseRequirements(const std::string& text, const std
       q.first = q.second = static_cast<int>(r.integer(w[2], 0, 1023));
     } else if (w[0] == "frames" || w[0] == "pair" || w[0] == "start" || w[0] == "twins") {
       if (w.size() < 4) r.fail(w[0] + " needs two numbers");
-      q.kind = w[0] == "frames" ? RigRequirement::Kind::Frames
-               : w[0] == "pair"   ? RigRequirement::Kind::Pair
-               : w[0] == "start"  ? RigRequirement::Kind::StartAt
-                                  : RigRequirement::Kind::Twins;
+      q.kind = w[0] == "frames"  ? RigRequirement::Kind::Frames
+               : w[0] == "pair"  ? RigRequirement::Kind::Pair
+               : w[0] == "start" ? RigRequirement::Kind::StartAt
+                                 : RigRequirement::Kind::Twins;
       q.first = static_cast<int>(r.integer(w[2], 0, 32767));
       q.second = static_cast<int>(r.integer(w[3], 0, 32767));
       if (q.kind == RigRequirement::Kind::Frames && q.second < q.first) r.fail("empty frame range");
@@ -384,7 +389,7 @@ std::vector<RigRequirement> parseRequirements(const std::string& text, const std
     }
     for (std::size_t i = rest; i < w.size(); ++i) q.what += (i > rest ? " " : "") + w[i];
     out.push_back(q);
-  }
+  });
   return out;
 }
 

@@ -45,7 +45,7 @@ struct RigShape {
 
 struct RigPart {
   std::string name;
-  int parent = -1;  // index of the parent part, -1: hangs on the centre
+  int parent = -1;                // index of the parent part, -1: hangs on the centre
   double jointX = 0, jointY = 0;  // joint in the parent's frame
   int z = 0;                      // drawing order, lower first
   bool hidden = false;            // drawn only in poses that show it
@@ -57,10 +57,10 @@ struct RigPose {
   std::vector<double> angle;   // per part, degrees
   std::vector<double> shiftX;  // per part, added to the joint
   std::vector<double> shiftY;
-  std::vector<double> stretch; // per part, scale along the part's own y axis
-  std::vector<int> visible;    // per part: -1 default, 0 hidden, 1 shown
-  double moveX = 0, moveY = 0; // whole body offset
-  double turn = 0;             // whole body rotation about the centre
+  std::vector<double> stretch;  // per part, scale along the part's own y axis
+  std::vector<int> visible;     // per part: -1 default, 0 hidden, 1 shown
+  double moveX = 0, moveY = 0;  // whole body offset
+  double turn = 0;              // whole body rotation about the centre
   double scaleX = 1, scaleY = 1;
 };
 
@@ -83,9 +83,9 @@ struct CharacterRig {
   std::string path;
   std::string name;
   std::uint32_t identifier = 0;
-  std::string output;           // archive file name
-  std::string who;              // key in the numbers table
-  double outline = 1.0;         // outline width in base pixels
+  std::string output;    // archive file name
+  std::string who;       // key in the numbers table
+  double outline = 1.0;  // outline width in base pixels
   std::string outlineColor;
   double lightX = -0.6, lightY = -0.8;  // where the light comes from, screen direction
   std::map<std::string, RigRgb> palette;

@@ -34,12 +34,13 @@ std::vector<Pt> points(const RigShape& s, std::size_t from) {
 // their end points.
 void smoothPath(cairo_t* cr, const std::vector<Pt>& p, bool closed) {
   const std::size_t n = p.size();
+  const long count = static_cast<long>(n);
   const auto at = [&](long i) -> const Pt& {
-    if (closed) return p[static_cast<std::size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
-    return p[static_cast<std::size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
+    const long k = closed ? ((i % count) + count) % count : std::clamp(i, 0L, count - 1);
+    return p[static_cast<std::size_t>(k)];
   };
   cairo_move_to(cr, p[0].x, p[0].y);
-  const long segments = closed ? static_cast<long>(n) : static_cast<long>(n) - 1;
+  const long segments = closed ? count : count - 1;
   for (long i = 0; i < segments; ++i) {
     const Pt& a = at(i - 1);
     const Pt& b = at(i);
@@ -56,8 +57,10 @@ void capsulePath(cairo_t* cr, const std::vector<double>& a) {
   const double x0 = a[0], y0 = a[1], x1 = a[2], y1 = a[3], r0 = a[4], r1 = a[5];
   const double d = std::hypot(x1 - x0, y1 - y0);
   if (d <= std::abs(r0 - r1) + 1e-9) {
-    if (r0 >= r1) cairo_arc(cr, x0, y0, r0, 0, 2 * kPi);
-    else cairo_arc(cr, x1, y1, r1, 0, 2 * kPi);
+    if (r0 >= r1)
+      cairo_arc(cr, x0, y0, r0, 0, 2 * kPi);
+    else
+      cairo_arc(cr, x1, y1, r1, 0, 2 * kPi);
     cairo_close_path(cr);
     return;
   }
@@ -157,9 +160,8 @@ void litFill(cairo_t* cr, const CharacterRig& rig, const RigRgb& c) {
   const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   const double len = std::hypot(rig.lightX, rig.lightY);
   const double lx = len > 0 ? rig.lightX / len : 0, ly = len > 0 ? rig.lightY / len : 0;
-  cairo_pattern_t* g =
-      cairo_pattern_create_radial(cx + lx * r * 0.5, cy + ly * r * 0.5, 0, cx + lx * r * 0.2,
-                                  cy + ly * r * 0.2, r * 1.25);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx + lx * r * 0.5, cy + ly * r * 0.5, 0,
+                                                   cx + lx * r * 0.2, cy + ly * r * 0.2, r * 1.25);
   const RigRgb hi = shade(c, 0.38), lo = shade(c, -0.32);
   cairo_pattern_add_color_stop_rgb(g, 0.0, hi.r, hi.g, hi.b);
   cairo_pattern_add_color_stop_rgb(g, 0.5, c.r, c.g, c.b);

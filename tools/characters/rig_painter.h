@@ -16,10 +16,10 @@
 namespace vk::tools {
 
 struct PoseView {
-  double x = 0, y = 0;     // where the centre lands, device pixels
+  double x = 0, y = 0;         // where the centre lands, device pixels
   double pixels = RIG_PIXELS;  // device pixels per base pixel
-  double rotate = 0;       // degrees, clockwise, about the centre
-  bool flip = false;       // mirrored left-right
+  double rotate = 0;           // degrees, clockwise, about the centre
+  bool flip = false;           // mirrored left-right
   std::string colorSet;
 };
 

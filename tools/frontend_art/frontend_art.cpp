@@ -511,20 +511,7 @@ void savePreviews(const WriterArchive& a, const std::string& dir, const std::str
   for (std::size_t i = 0; i < a.frames.size(); ++i) {
     const WriterFrame& f = a.frames[i];
     if (!f.hasImage) continue;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(f.width),
-                                                    static_cast<int>(f.height));
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-      for (std::uint32_t x = 0; x < f.width; ++x) {
-        const std::uint8_t* p = &f.pixels[(std::size_t(y) * f.width + x) * 4];
-        unsigned char* q = data + std::size_t(y) * stride + std::size_t(x) * 4;
-        for (int c = 0; c < 3; ++c) q[c] = static_cast<unsigned char>(p[c] * p[3] / 255);
-        q[3] = p[3];
-      }
-    }
-    cairo_surface_mark_dirty(s);
+    cairo_surface_t* s = vk::tools::surfaceFromStraightBgra(f.pixels, f.width, f.height);
     cairo_surface_write_to_png(s, (dir + "/" + name + "_" + std::to_string(i) + ".png").c_str());
     cairo_surface_destroy(s);
   }
