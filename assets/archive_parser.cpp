@@ -58,10 +58,11 @@ class Cursor {
     std::memcpy(&f, &bits, sizeof f);
     return f;
   }
-  // A count of entries of at least entrySize bytes each, checked against the rest of the file.
-  std::uint32_t count(std::size_t entrySize) {
+  // A count of entries of at least entrySize bytes each, checked against the rest of the file
+  // less the bytes that must still follow the entries.
+  std::uint32_t count(std::size_t entrySize, std::size_t after = 0) {
     const std::uint32_t n = u32();
-    if (n > remaining() / entrySize) fail(kpa::COUNT_TOO_LARGE);
+    if (after > remaining() || n > (remaining() - after) / entrySize) fail(kpa::COUNT_TOO_LARGE);
     return n;
   }
 
@@ -70,6 +71,27 @@ class Cursor {
   std::size_t size_;
   std::size_t pos_;
 };
+
+// Smallest stored records: a sequence is its value count; a frame without image is hasImage, the
+// origin and a collision count, but in a single-position archive only frame 0 carries the
+// additive flag, origin and collision count and every later frame may be hasImage alone.
+constexpr std::size_t kMinSequenceBytes = 4;
+constexpr std::size_t kFrameCountBytes = 4;
+constexpr std::size_t kMinFrameBytes = 1 + 8 + 4;
+constexpr std::size_t kMinFirstSinglePositionFrameBytes = 1 + 4 + 8 + 4;
+constexpr std::size_t kMinLaterSinglePositionFrameBytes = 1;
+
+std::uint32_t readFrameCount(Cursor& in, bool singlePosition, const ArchiveLimits& limits) {
+  const std::uint32_t n = in.u32();
+  if (n > limits.maxFrames) fail(kpa::COUNT_TOO_LARGE);
+  if (n == 0) return n;
+  const std::uint64_t least =
+      singlePosition ? kMinFirstSinglePositionFrameBytes +
+                           std::uint64_t(n - 1) * kMinLaterSinglePositionFrameBytes
+                     : std::uint64_t(n) * kMinFrameBytes;
+  if (least > in.remaining()) fail(kpa::COUNT_TOO_LARGE);
+  return n;
+}
 
 void readCollisionList(Cursor& in, ArchiveFrame& frame) {
   const std::uint32_t n = in.count(kpa::COLLISION_POINT_SIZE);
@@ -128,7 +150,9 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
   a.singlePosition = in.u8() != 0;
   a.reserved = in.u32();
 
-  const std::uint32_t sequenceCount = in.count(4);
+  // Every count is bounded by the bytes left before anything is allocated for it: an entry in
+  // memory is several times its smallest record (a frame about 130 bytes for 1 stored byte).
+  const std::uint32_t sequenceCount = in.count(kMinSequenceBytes, kFrameCountBytes);
   a.sequences.resize(sequenceCount);
   for (ArchiveSequence& s : a.sequences) {
     const std::uint32_t n = in.count(2);
@@ -136,7 +160,7 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
     for (std::int16_t& v : s.values) v = static_cast<std::int16_t>(in.u16());
   }
 
-  const std::uint32_t frameCount = in.count(1);
+  const std::uint32_t frameCount = readFrameCount(in, a.singlePosition, limits);
   a.frames.resize(frameCount);
   std::uint64_t totalPixelBytes = 0;
   for (std::uint32_t i = 0; i < frameCount; ++i) {

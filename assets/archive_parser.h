@@ -24,11 +24,13 @@ struct ArchiveLoadError {
   int code;  // kpa::LoadFailure
 };
 
-// Resource limits of the parser: a file may claim any size, so images are bounded before any
-// allocation. The defaults admit every archive the game ships with room to spare.
+// Resource limits of the parser: a file may claim any size, so images and the frame count are
+// bounded before any allocation. The defaults admit every archive the game ships with room to
+// spare; frames are chosen by 16-bit keys, so no archive needs more than 65536.
 struct ArchiveLimits {
   std::uint32_t maxImageSide = 8192;
   std::uint64_t maxTotalPixelBytes = 512ull << 20;
+  std::uint32_t maxFrames = 65536;
 };
 
 struct ArchiveSequence {

@@ -12,8 +12,9 @@
 
 namespace {
 
-// Smaller than the game's limits so that one input cannot take seconds to zero-fill its images.
-const vk::ArchiveLimits FUZZ_LIMITS{1024, 16u << 20};
+// Smaller than the game's limits so that one input cannot take seconds to zero-fill its images or
+// allocate its frames.
+const vk::ArchiveLimits FUZZ_LIMITS{1024, 16u << 20, 4096};
 
 void parse(const std::uint8_t* data, std::size_t size) {
   try {

@@ -1,7 +1,6 @@
 #include "input/recording.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "core/build_info.h"
 
@@ -32,12 +31,31 @@ bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask) {
 
 bool readRecordingFile(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
                        std::string& error) {
+  data.clear();
+  const auto tooLarge = [&] {
+    error = "the recording '" + path.string() + "' is larger than " +
+            std::to_string(MAX_RECORDING_SIZE >> 20) + " MiB";
+    return false;
+  };
+  // The size is checked before reading; the read itself is bounded too, for files whose size is
+  // not known in advance (pipes) or that grow meanwhile.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > MAX_RECORDING_SIZE) return tooLarge();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open the recording '" + path.string() + "'";
     return false;
   }
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  char block[65536];
+  while (in) {
+    in.read(block, sizeof(block));
+    data.insert(data.end(), block, block + in.gcount());
+    if (data.size() > MAX_RECORDING_SIZE) {
+      data.clear();
+      return tooLarge();
+    }
+  }
   return checkRecording(data.data(), data.size(), path.string(), error);
 }
 

@@ -16,6 +16,10 @@ namespace vk {
 
 inline constexpr std::size_t RECORD_SIZE = 8;
 
+// The largest recording --replay accepts: 2 Mi records, hours of play even with a mask that
+// changes on every poll. A larger file is refused before any of it is read.
+inline constexpr std::size_t MAX_RECORDING_SIZE = std::size_t{16} << 20;
+
 // The build's pattern filled with the asctime-style text of the given local time, colons turned
 // into apostrophes: "Input Record 2X Sun Dec 13 09'02'28 2026.VKR". The day has two digits.
 std::string recordingFileName(const std::tm& localTime);
@@ -24,7 +28,7 @@ std::string recordingFileName(const std::tm& localTime);
 bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask);
 
 // Reads a recording file for replay and checks it with checkRecording. False, with a reason, when
-// the file cannot be read or the check fails.
+// the file cannot be read, is larger than MAX_RECORDING_SIZE or the check fails.
 bool readRecordingFile(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
                        std::string& error);
 

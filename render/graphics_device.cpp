@@ -138,10 +138,15 @@ void GraphicsDevice::shutdownGraphics() {
   releaseDevice();
 }
 
+// A failed reset leaves nothing to draw with: the device then counts as lost, so that the next
+// frame tests it and resets again.
 bool GraphicsDevice::resetDevice() {
   if (!g_device.hasDevice) return false;
   invalidateObjects();
-  if (port().resetDevice(g_device.params) != platform::DeviceResult::Ok) return false;
+  if (port().resetDevice(g_device.params) != platform::DeviceResult::Ok) {
+    g_device.deviceLost = true;
+    return false;
+  }
   WaveEffect::onResetDevice();
   if (engineHooks().restoreDeviceObjects()) {
     g_device.objectsRestored = true;
@@ -149,13 +154,19 @@ bool GraphicsDevice::resetDevice() {
   }
   engineHooks().invalidateDeviceObjects();
   WaveEffect::onLostDevice();
+  g_device.deviceLost = true;
   return false;
 }
 
 bool GraphicsDevice::renderFrame() {
   if (!g_device.hasDevice) return false;
   if (g_device.deviceLost) {
-    switch (port().testDevice()) {
+    platform::DeviceState state = port().testDevice();
+    // A device whose last reset failed is reset again even when the port reports it ready.
+    if (state == platform::DeviceState::Ready && !g_device.objectsRestored) {
+      state = platform::DeviceState::ResetReady;
+    }
+    switch (state) {
       case platform::DeviceState::Lost: return true;
       case platform::DeviceState::ResetReady:
         // The back buffer keeps its format in windowed mode here: the off-screen target's format
@@ -181,7 +192,7 @@ void GraphicsDevice::toggleFullScreen() {
   g_device.windowed = !g_device.windowed;
   platform::current().display().applyModeStyles(g_device.windowed);
   buildPresentParams();
-  resetDevice();  // its result is ignored: a failed reset shows up as a lost device
+  resetDevice();  // its result is ignored: a failed reset leaves the device lost
   if (g_device.windowed) host::setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT, true);
   host::setActive(true);
 }

@@ -39,10 +39,10 @@ void hudTick(GameObject& object, PlayerTable*) {
   if (s == nullptr) return;
   formatHudValues(*s, hud.valueText);
   const Vec2 at{hud.position.x.value(), hud.position.y.value()};
-  queueText(hud.font, at, u"SCORE", hud.face, kYellow, TINT_GLOBAL, kLayer);
-  queueText(hud.font, Vec2{at.x, at.y + 64.0f}, u"TIME", hud.face, hudTimeColor(*s), TINT_GLOBAL,
-            kLayer);
-  queueText(hud.font, Vec2{at.x, at.y + 128.0f}, u"RINGS", hud.face, hudRingsColor(*s),
+  queueText(hud.font, at, HUD_LABELS[0], hud.face, kYellow, TINT_GLOBAL, kLayer);
+  queueText(hud.font, Vec2{at.x, at.y + 64.0f}, HUD_LABELS[1], hud.face, hudTimeColor(*s),
+            TINT_GLOBAL, kLayer);
+  queueText(hud.font, Vec2{at.x, at.y + 128.0f}, HUD_LABELS[2], hud.face, hudRingsColor(*s),
             TINT_GLOBAL, kLayer);
   queueText(hud.font, at, hud.valueText, hud.face, kWhite, TINT_GLOBAL, kLayer);
 }

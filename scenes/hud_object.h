@@ -12,6 +12,10 @@ namespace vk {
 
 struct SceneScratch;
 
+// The font face of the labels and values, and the labels from top to bottom.
+inline constexpr int HUD_FACE = 0;
+inline constexpr const char16_t* HUD_LABELS[3] = {u"SCORE", u"TIME", u"RINGS"};
+
 class HudObject : public GameObject {
  public:
   static constexpr int TEXT_CAPACITY = 48;
@@ -20,7 +24,7 @@ class HudObject : public GameObject {
   HudObject(RealVec at, int param);
 
   DeviceResource* font;
-  int face = 0;
+  int face = HUD_FACE;
   char16_t valueText[TEXT_CAPACITY];
   char16_t workText[TEXT_CAPACITY];
 };

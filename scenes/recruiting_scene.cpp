@@ -47,8 +47,10 @@ SceneResult RecruitingScene(SceneManager& m) {
       break;
   }
   DeviceResource* font = programFont();
-  queueText(font, Vec2{192.0f, 64.0f}, RECRUITING_HEADING, 2, kTextColor, TINT_GLOBAL, 0);
-  queueText(font, Vec2{32.0f, 208.0f}, RECRUITING_PARAGRAPH, 0, kTextColor, TINT_GLOBAL, 0);
+  queueText(font, Vec2{192.0f, 64.0f}, RECRUITING_HEADING, RECRUITING_HEADING_FACE, kTextColor,
+            TINT_GLOBAL, 0);
+  queueText(font, Vec2{32.0f, 208.0f}, RECRUITING_PARAGRAPH, RECRUITING_PARAGRAPH_FACE, kTextColor,
+            TINT_GLOBAL, 0);
   return SceneResult::Stay;
 }
 

@@ -9,6 +9,9 @@ namespace vk {
 
 extern const char16_t* const RECRUITING_HEADING;
 extern const char16_t* const RECRUITING_PARAGRAPH;  // ten lines
+// The font faces they are drawn in.
+inline constexpr int RECRUITING_HEADING_FACE = 2;
+inline constexpr int RECRUITING_PARAGRAPH_FACE = 0;
 
 SceneResult RecruitingScene(SceneManager& manager);
 

@@ -24,7 +24,6 @@ constexpr StaffPage page(float headingX, const char16_t* heading, float bodyX,
 
 constexpr std::uint32_t kHeadingColor = 0xFFEEEE00u;
 constexpr std::uint32_t kBodyColor = 0xFFEEEEEEu;
-constexpr int kFace = 1;
 
 constexpr std::int32_t kTitleCardTicks = 360;
 constexpr std::int32_t kPageTicks = 120;
@@ -103,8 +102,8 @@ SceneResult StaffRollScene(SceneManager& m) {
   if (s.staffPage >= 0 && s.staffPage < STAFF_PAGE_COUNT) {
     const StaffPage& p = STAFF_PAGES[s.staffPage];
     DeviceResource* font = programFont();
-    queueText(font, Vec2{p.headingX, p.headingY}, p.heading, kFace, kHeadingColor, TINT_GLOBAL, 0);
-    queueText(font, Vec2{p.bodyX, p.bodyY}, p.body, kFace, kBodyColor, TINT_GLOBAL, 0);
+    queueText(font, Vec2{p.headingX, p.headingY}, p.heading, STAFF_FACE, kHeadingColor, TINT_GLOBAL, 0);
+    queueText(font, Vec2{p.bodyX, p.bodyY}, p.body, STAFF_FACE, kBodyColor, TINT_GLOBAL, 0);
   }
 
   Controller* player1 = InputSystem::player(0);

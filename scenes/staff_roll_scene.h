@@ -18,6 +18,8 @@ struct StaffPage {
 
 inline constexpr int STAFF_PAGE_COUNT = 19;
 extern const StaffPage STAFF_PAGES[STAFF_PAGE_COUNT];
+// The font face of every heading and body.
+inline constexpr int STAFF_FACE = 1;
 
 SceneResult StaffRollScene(SceneManager& manager);
 

@@ -23,11 +23,12 @@ Buttons player1Pressed() {
 void drawMenu(int cursor) {
   DeviceResource* font = programFont();
   if (font == nullptr) return;  // a missing font leaves the screen empty
-  queueText(font, Vec2{384.0f, 32.0f}, u"STAGE SELECT", 0, kHeadingColor, TINT_GLOBAL, 0);
+  queueText(font, Vec2{384.0f, 32.0f}, STAGE_MENU_HEADING, STAGE_MENU_HEADING_FACE, kHeadingColor,
+            TINT_GLOBAL, 0);
   const StageMenuTable& table = stageMenuTable();
   for (int i = 0; i < table.count; ++i) {
-    queueText(font, Vec2{192.0f, 192.0f + 128.0f * static_cast<float>(i)}, table.rows[i].title, 3,
-              i == cursor ? kCursorColor : kRowColor, TINT_GLOBAL, 0);
+    queueText(font, Vec2{192.0f, 192.0f + 128.0f * static_cast<float>(i)}, table.rows[i].title,
+              STAGE_MENU_ROW_FACE, i == cursor ? kCursorColor : kRowColor, TINT_GLOBAL, 0);
   }
 }
 

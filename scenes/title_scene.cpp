@@ -82,7 +82,7 @@ void drawScene(int phase) {
   DeviceResource* title = DrawSystem::findResource(RESOURCE_GRAPHICS_ARCHIVE, TITLE_ARCHIVE_ID);
   DeviceResource* font = programFont();
   if (phase <= 3) {
-    queueText(font, Vec2{96.0f, 352.0f}, TITLE_CARD_TEXT, 1, 0xFFEEEEEEu, TINT_GLOBAL, 0);
+    queueText(font, Vec2{96.0f, 352.0f}, TITLE_CARD_TEXT, TITLE_CARD_FACE, 0xFFEEEEEEu, TINT_GLOBAL, 0);
   } else if (phase <= 5) {
     queueFrame(title, 4, kCentre, 0, TINT_GLOBAL);
     queueFrame(title, 3, kCentre, 0, TINT_GLOBAL);
@@ -96,7 +96,7 @@ void drawScene(int phase) {
     queueFrame(title, 2, kCentre, 0, TINT_NONE);
     queueFrame(title, 1, kBottomBand, 4, TINT_GLOBAL);
     queueFrame(title, 0, kTopBand, 4, TINT_GLOBAL);
-    queueText(font, kNotice, TITLE_NOTICE_TEXT, 3, 0xFFEEEEEEu, TINT_NONE, 0);
+    queueText(font, kNotice, TITLE_NOTICE_TEXT, TITLE_NOTICE_FACE, 0xFFEEEEEEu, TINT_NONE, 0);
   } else {
     queueFrame(title, 4, kCentre, 0, TINT_GLOBAL);
     queueFrame(title, 3, kCentre, 0, TINT_GLOBAL);
@@ -109,7 +109,7 @@ void drawScene(int phase) {
     queueFrame(title, 2, kCentre, 0, TINT_GLOBAL);
     queueFrame(title, 1, kBottomBand, 4, TINT_GLOBAL);
     queueFrame(title, 0, kTopBand, 4, TINT_GLOBAL);
-    queueText(font, kNotice, TITLE_NOTICE_TEXT, 3, 0xFFEEEEEEu, TINT_GLOBAL, 0);
+    queueText(font, kNotice, TITLE_NOTICE_TEXT, TITLE_NOTICE_FACE, 0xFFEEEEEEu, TINT_GLOBAL, 0);
   }
 }
 

@@ -16,6 +16,9 @@ inline constexpr int PLAYER2_SELECTOR_SLOT = 11;
 
 extern const char16_t* const TITLE_CARD_TEXT;
 extern const char16_t* const TITLE_NOTICE_TEXT;
+// The font faces they are drawn in.
+inline constexpr int TITLE_CARD_FACE = 1;
+inline constexpr int TITLE_NOTICE_FACE = 3;
 
 SceneResult TitleScene(SceneManager& manager);
 

@@ -4,9 +4,10 @@
 namespace vk {
 
 namespace {
-const StageMenuRow kRows[] = {
+constexpr StageMenuRow kRows[] = {
     {u"TEST STAGE 1X SIZE", 0},
 };
+static_assert(rowTitlesShowAsWritten(kRows), "a row title uses a character its face cannot show");
 }  // namespace
 
 const StageMenuTable STAGE_MENU = {kRows, static_cast<int>(sizeof(kRows) / sizeof(kRows[0]))};

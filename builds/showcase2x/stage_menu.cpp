@@ -4,11 +4,12 @@
 namespace vk {
 
 namespace {
-const StageMenuRow kRows[] = {
+constexpr StageMenuRow kRows[] = {
     {u"STUNNEL LOOP 2X SIZE", 1},
     {u"TEST STAGE 2X SIZE", 0},
     {u"NESTLED LOOP 2X SIZE", 2},
 };
+static_assert(rowTitlesShowAsWritten(kRows), "a row title uses a character its face cannot show");
 }  // namespace
 
 const StageMenuTable STAGE_MENU = {kRows, static_cast<int>(sizeof(kRows) / sizeof(kRows[0]))};

@@ -4,9 +4,10 @@
 namespace vk {
 
 namespace {
-const StageMenuRow kRows[] = {
+constexpr StageMenuRow kRows[] = {
     {u"SUPER CLIMB STAGE 3X SIZE", 0},
 };
+static_assert(rowTitlesShowAsWritten(kRows), "a row title uses a character its face cannot show");
 }  // namespace
 
 const StageMenuTable STAGE_MENU = {kRows, static_cast<int>(sizeof(kRows) / sizeof(kRows[0]))};

@@ -4,10 +4,11 @@
 namespace vk {
 
 namespace {
-const StageMenuRow kRows[] = {
+constexpr StageMenuRow kRows[] = {
     {u"OPEN STAGE 4X SIZE", 0},
     {u"MULTI BRIDGE STAGE 4X SIZE", 1},
 };
+static_assert(rowTitlesShowAsWritten(kRows), "a row title uses a character its face cannot show");
 }  // namespace
 
 const StageMenuTable STAGE_MENU = {kRows, static_cast<int>(sizeof(kRows) / sizeof(kRows[0]))};

@@ -12,6 +12,7 @@ namespace vk::platform {
 
 namespace {
 
+constexpr int kStateAxes = 8;  // six axes and two sliders in the joystick state
 
 class SdlKeyboard final : public InputDevice {
  public:
@@ -68,7 +69,15 @@ class SdlOtherDevice final : public InputDevice {
 
 class SdlJoystick final : public InputDevice {
  public:
-  explicit SdlJoystick(SDL_Joystick* joystick) : joystick_(joystick) {}
+  // Each axis's value at open is its rest position. SDL reports a released analogue trigger as
+  // fully negative on some systems; measured from rest, only pulling the trigger counts.
+  explicit SdlJoystick(SDL_Joystick* joystick) : joystick_(joystick) {
+    SDL_JoystickUpdate();
+    const int axes = std::min(SDL_JoystickNumAxes(joystick_), kStateAxes);
+    for (int a = 0; a < axes; ++a) {
+      rest_[static_cast<std::size_t>(a)] = SDL_JoystickGetAxis(joystick_, a);
+    }
+  }
   ~SdlJoystick() override { SDL_JoystickClose(joystick_); }
 
   bool setCooperativeLevel(const CooperativeLevel& level) override {
@@ -98,8 +107,9 @@ class SdlJoystick final : public InputDevice {
       return false;
     JoystickState state{};
     const int axes = SDL_JoystickNumAxes(joystick_);
-    for (int a = 0; a < std::min(axes, 8); ++a) {
-      const std::int32_t value = axisToPercent(SDL_JoystickGetAxis(joystick_, a));
+    for (int a = 0; a < std::min(axes, kStateAxes); ++a) {
+      const std::int32_t value =
+          axisToPercent(SDL_JoystickGetAxis(joystick_, a), rest_[static_cast<std::size_t>(a)]);
       if (a < 6) state.axes[a] = value;
       else state.sliders[a - 6] = value;
     }
@@ -141,6 +151,7 @@ class SdlJoystick final : public InputDevice {
 
  private:
   SDL_Joystick* joystick_;
+  std::array<std::int16_t, kStateAxes> rest_{};  // raw value of each axis at open
   bool acquired_ = false;
 };
 
@@ -152,8 +163,13 @@ DeviceGuid toGuid(const SDL_JoystickGUID& guid) {
 
 }  // namespace
 
-std::int32_t axisToPercent(std::int16_t raw) {
-  const long value = std::lround(static_cast<double>(raw) * 100.0 / 32767.0);
+std::int32_t axisToPercent(std::int16_t raw, std::int16_t rest) {
+  // Each side of the rest position spans its own travel to the end of the range, so a centred
+  // stick keeps the plain scale and a trigger resting at one end reaches 100 at the other.
+  const double offset = static_cast<double>(raw) - rest;
+  const double travel = offset >= 0 ? 32767.0 - rest : 32767.0 + rest;
+  if (travel <= 0) return 0;
+  const long value = std::lround(offset * 100.0 / travel);
   return static_cast<std::int32_t>(std::clamp(value, -100L, 100L));
 }
 

@@ -36,8 +36,9 @@ class SdlInput final : public InputPort {
 // the same model, in listing order (see docs/input.md).
 std::vector<DeviceGuid> padInstanceGuids(const std::vector<DeviceGuid>& modelGuids);
 
-// Converts SDL's raw values to the joystick state's units.
-std::int32_t axisToPercent(std::int16_t raw);     // -32768..32767 -> -100..100
+// Converts SDL's raw values to the joystick state's units. An axis reads as its movement away
+// from its rest position (its value when the device was opened): -32768..32767 -> -100..100.
+std::int32_t axisToPercent(std::int16_t raw, std::int16_t rest = 0);
 std::uint32_t hatToHundredths(std::uint8_t bits);  // SDL hat bits -> hundredths of a degree
 
 // A virtual joystick attached through SDL for tests; detached when destroyed. Hat bits as SDL's:

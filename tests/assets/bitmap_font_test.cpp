@@ -73,8 +73,8 @@ TEST_F(BitmapFontTest, ArchiveAndTablesAgree) {
           inked = inked || frame.pixels[(std::size_t(y) * frame.width + x) * 4 + 3] != 0;
         }
       }
-      // A glyph of one character shows it; a glyph shared by several is a blank advance.
-      EXPECT_EQ(inked, users[static_cast<std::size_t>(g)].size() == 1);
+      // Every glyph a character maps to shows: a shared one as the character the texts use.
+      EXPECT_TRUE(inked);
     }
   }
   // Face 0: digits are glyphs 3-12 and letters 15-40.

@@ -37,6 +37,14 @@ PlainArchive oneImageArchive(std::initializer_list<std::uint8_t> stream, std::ui
   return a;
 }
 
+// A header, no sequences and a frame count followed by the given number of zero bytes.
+std::vector<std::uint8_t> frameCountClaim(bool singlePosition, std::uint32_t frames,
+                                          std::size_t bytes) {
+  PlainArchive a = PlainArchive::header(1, singlePosition).u32(0).u32(frames);
+  a.bytes.resize(a.bytes.size() + bytes, 0);
+  return a.sealed();
+}
+
 TEST(GraphicsArchive, StreamEndingAtOnceLeavesImageZero) {
   // Descriptor 0x0002 (bits 0, then 1), lo 0x00, hi 0xF0 (count bits 0), c = 0: the end mark.
   const std::uint8_t stream[] = {0x02, 0x00, 0x00, 0xF0, 0x00};
@@ -123,7 +131,19 @@ TEST(GraphicsArchive, HeaderFailuresTable) {
       {"frame count beyond the file", PlainArchive::header(1, false).u32(0).u32(2).u8(0).sealed(),
        kpa::COUNT_TOO_LARGE},
       {"frame record cut in the origin",
-       PlainArchive::header(1, false).u32(0).u32(1).u8(0).f32(1).sealed(), kpa::TRUNCATED},
+       PlainArchive::header(1, false).u32(0).u32(2).u8(0).f32(1).f32(2).u32(2).f32(0).f32(0).u8(0)
+           .f32(5).f32(6).u8(0).u8(0).f32(1).sealed(),
+       kpa::TRUNCATED},
+      // Each frame costs about 130 bytes in memory: a count that only the single bytes after it
+      // could hold is refused before the frames are allocated, since a frame record has 13.
+      {"frame count above the smallest records", frameCountClaim(false, 400, 400),
+       kpa::COUNT_TOO_LARGE},
+      {"frame count beyond a single-position archive",
+       frameCountClaim(true, 400, 17 + 398), kpa::COUNT_TOO_LARGE},
+      {"frame count above the limit", frameCountClaim(true, 65537, 17 + 65536),
+       kpa::COUNT_TOO_LARGE},
+      {"sequences leaving no room for the frame count",
+       PlainArchive::header(1, false).u32(2).u32(0).u32(0).sealed(), kpa::COUNT_TOO_LARGE},
       {"collision count beyond the file",
        PlainArchive::header(1, false).u32(0).u32(1).u8(0).f32(1).f32(2).u32(2).f32(0).f32(0).u8(0)
            .sealed(),
@@ -144,6 +164,47 @@ TEST(GraphicsArchive, HeaderFailuresTable) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(loadFailure(c.file), c.code);
   }
+}
+
+// The checksum register bit by bit, straight from its definition: reflected polynomial 0xEDB88320,
+// no final inversion. Independent of the table-driven routine that reader and writer share.
+std::uint32_t bitwiseRegister(std::uint32_t reg, const std::vector<std::uint8_t>& bytes) {
+  for (std::uint8_t b : bytes) {
+    reg ^= b;
+    for (int k = 0; k < 8; ++k) reg = (reg & 1) != 0 ? (reg >> 1) ^ 0xEDB88320u : reg >> 1;
+  }
+  return reg;
+}
+
+TEST(GraphicsArchive, ChecksumKnownAnswers) {
+  // "123456789": the standard CRC-32 check value 0xCBF43926, here without the final inversion.
+  const std::vector<std::uint8_t> check = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  EXPECT_EQ(kpa::crcUpdate(0xFFFFFFFFu, check.data(), check.size()), 0x340BC6D9u);
+  EXPECT_EQ(bitwiseRegister(0xFFFFFFFFu, check), 0x340BC6D9u);
+  EXPECT_EQ(kpa::crcUpdate(0xFFFFFFFFu, nullptr, 0), 0xFFFFFFFFu);
+  // Every length from 0 to 40 (the eight-byte steps and the byte tail), from odd start values.
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 40; ++i) {
+    for (std::uint32_t start : {0xFFFFFFFFu, 0x12345678u}) {
+      SCOPED_TRACE(testing::Message() << bytes.size() << " bytes from " << start);
+      EXPECT_EQ(kpa::crcUpdate(start, bytes.data(), bytes.size()), bitwiseRegister(start, bytes));
+    }
+    bytes.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+  }
+  // A sealed archive stores the register over its de-scrambled bytes from offset 8 on.
+  std::vector<std::uint8_t> file = oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}).sealed();
+  kpa::applyKey(file.data(), 4, file.size());
+  const std::uint32_t stored = std::uint32_t(file[4]) | std::uint32_t(file[5]) << 8 |
+                               std::uint32_t(file[6]) << 16 | std::uint32_t(file[7]) << 24;
+  EXPECT_EQ(stored, bitwiseRegister(0xFFFFFFFFu, std::vector<std::uint8_t>(file.begin() + 8,
+                                                                           file.end())));
+}
+
+TEST(GraphicsArchive, FrameCountsAtTheirBoundsLoad) {
+  // Exactly the smallest records the claimed frames need, and the frame limit itself.
+  EXPECT_EQ(loadFailure(frameCountClaim(false, 400, 400 * 13)), 1000);
+  EXPECT_EQ(loadFailure(frameCountClaim(true, 400, 17 + 399)), 1000);
+  EXPECT_EQ(loadFailure(frameCountClaim(true, 65536, 17 + 65535)), 1000);
 }
 
 TEST(GraphicsArchive, TotalPixelBytesAreLimited) {

@@ -20,8 +20,8 @@ using testing_support::decodeTrack;
 using testing_support::makeEffect;
 using testing_support::makeTrack;
 using testing_support::makeWave;
-using testing_support::WaveSpec;
 using testing_support::writeFile;
+using tools::WaveLayout;
 
 using AudioMixerTest = testing_support::HeadlessRun;
 
@@ -216,7 +216,7 @@ TEST_F(AudioMixerTest, SampleWithOnePlaybackRestartsInsteadOfOverlapping) {
 TEST_F(AudioMixerTest, WaveFilesOfEveryLayoutBecomeStereoAtTheOutputRate) {
   struct Case {
     const char* name;
-    WaveSpec spec;
+    WaveLayout layout;
     std::vector<int> samples;
     std::vector<std::int16_t> stereo;  // first frames expected
   } cases[] = {
@@ -229,14 +229,14 @@ TEST_F(AudioMixerTest, WaveFilesOfEveryLayoutBecomeStereoAtTheOutputRate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto bytes = makeWave(c.spec, c.samples);
+    const auto bytes = makeWave(c.layout, c.samples);
     std::vector<std::int16_t> stereo;
     platform::WaveFormat format;
     std::string error;
     ASSERT_TRUE(platform::decodeWave(bytes.data(), bytes.size(), 44100, stereo, format, error)) << error;
     EXPECT_EQ(stereo, c.stereo);
-    EXPECT_EQ(format.channels, c.spec.channels);
-    EXPECT_EQ(format.sampleRate, c.spec.rate);
+    EXPECT_EQ(format.channels, c.layout.channels);
+    EXPECT_EQ(format.sampleRate, c.layout.rate);
   }
 }
 

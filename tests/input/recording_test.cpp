@@ -214,6 +214,31 @@ TEST_F(RecordingTest, ReplayFilesAreChecked) {
   EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+TEST_F(RecordingTest, ReplayFilesAboveTheCapAreRefused) {
+  // Whole records with increasing frames up to the cap are accepted; one record more is refused
+  // by its size, whatever it holds.
+  std::vector<std::uint8_t> bytes(MAX_RECORDING_SIZE);
+  for (std::size_t i = 0; i < bytes.size() / RECORD_SIZE; ++i) {
+    const auto frame = static_cast<std::uint32_t>(i);
+    for (int b = 0; b < 4; ++b) bytes[i * RECORD_SIZE + b] = static_cast<std::uint8_t>(frame >> (8 * b));
+  }
+  {
+    std::ofstream out("big.vkr", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<std::uint8_t> data;
+  std::string error;
+  EXPECT_TRUE(readRecordingFile("big.vkr", data, error)) << error;
+  EXPECT_EQ(data.size(), MAX_RECORDING_SIZE);
+  fs::resize_file("big.vkr", MAX_RECORDING_SIZE + RECORD_SIZE);
+  EXPECT_FALSE(readRecordingFile("big.vkr", data, error));
+  EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+  EXPECT_TRUE(data.empty());
+  // A file without a size of its own is read only up to the cap.
+  EXPECT_FALSE(readRecordingFile("/dev/zero", data, error));
+  EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+}
+
 TEST_F(RecordingTest, ReplayDrivesPlayerOneAndKeepsThePlayerFile) {
   ASSERT_TRUE(InputSystem::start());
   InputSystem::setPlayer(0, InputSystem::firstOfKind(ControllerKind::Keyboard));

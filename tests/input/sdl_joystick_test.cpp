@@ -32,6 +32,22 @@ TEST(SdlInputValues, AxesAndHatsConvertToTheStateUnits) {
   for (const auto& h : hats) EXPECT_EQ(platform::hatToHundredths(h.bits), h.hundredths);
 }
 
+TEST(SdlInputValues, AxesReadAsMovementAwayFromRest) {
+  struct Case {
+    std::int16_t raw, rest;
+    std::int32_t percent;
+  } cases[] = {
+      {-32768, -32768, 0},  {32767, -32768, 100}, {0, -32768, 50},  // a trigger resting low
+      {-6554, -32768, 40},  {-6882, -32768, 39},
+      {32767, 32767, 0},    {-32768, 32767, -100},                  // one resting high
+      {1000, 1000, 0},      {32767, 1000, 100},   {-32768, 1000, -100},  // a stick off centre
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.raw << " rest " << c.rest);
+    EXPECT_EQ(platform::axisToPercent(c.raw, c.rest), c.percent);
+  }
+}
+
 TEST(SdlInputValues, InstanceGuidsCountIdenticalModels) {
   const platform::DeviceGuid a{1, 2, 3}, b{7, 7, 7};
   const auto guids = platform::padInstanceGuids({a, b, a, a});
@@ -112,6 +128,35 @@ TEST_F(SdlJoystickTest, VirtualPadDrivesTheMasks) {
     vpad.setHat(0, 9);  // up-left resolves to up
     EXPECT_EQ(c.scanInput(), 7 | qualifier::HAT_UP);
   }
+}
+
+// A released analogue trigger that SDL reports as fully negative: neither "Define" nor a binding
+// sees it until it is pulled.
+TEST_F(SdlJoystickTest, TriggerRestingFullyNegativeFiresOnlyWhenPulled) {
+  VirtualPad vpad(6, 2, 0);
+  ASSERT_TRUE(vpad.attached());
+  vpad.setAxis(2, -32768);  // Z rests at the low end before the game opens the pad
+  const auto list = pads();
+  ASSERT_EQ(list.size(), 1u);
+  JoystickController c(port.open(list[0]), list[0].name, list[0].instanceGuid);
+  ASSERT_TRUE(c.acquire());
+  c.setBinding(0, 3 | qualifier::AXIS_POSITIVE);  // A on Z pulled
+  c.setBinding(1, 3 | qualifier::AXIS_NEGATIVE);  // B on Z pushed below rest: never possible
+  EXPECT_EQ(c.scanInput(), 0u);
+  ASSERT_TRUE(c.poll());
+  EXPECT_EQ(c.held(), 0u);
+  struct Case {
+    std::int16_t raw;
+    Buttons held;
+  } cases[] = {{-32768, 0}, {-6882, 0}, {-6554, button::A}, {32767, button::A}, {-32768, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.raw);
+    vpad.setAxis(2, k.raw);
+    ASSERT_TRUE(c.poll());
+    EXPECT_EQ(c.held(), k.held);
+  }
+  vpad.setAxis(2, 32767);
+  EXPECT_EQ(c.scanInput(), 3 | qualifier::AXIS_POSITIVE);
 }
 
 TEST_F(SdlJoystickTest, IdenticalPadsGetDistinctStableGuids) {

@@ -139,6 +139,34 @@ TEST_F(DeviceTest, FailedResetFailsTheFrameAndTheLoopClosesWithRenderError) {
   EXPECT_EQ(engineHooks().render, nullptr);
 }
 
+// A mode switch whose reset fails leaves the device lost rather than drawing nothing for ever: the
+// next frame resets again, even though the device reports itself ready, and the one after draws.
+TEST_F(DeviceTest, FailedResetOfAToggleIsRetriedByTheNextFrame) {
+  ASSERT_TRUE(GraphicsDevice::initGraphics());
+  ASSERT_TRUE(GraphicsDevice::renderFrame());
+  ASSERT_EQ(g_renders, 1);
+  os.videoPort.setResetResult(platform::DeviceResult::Unknown);
+  journal.clear();
+  GraphicsDevice::toggleFullScreen();
+  EXPECT_EQ(journal, (std::vector<std::string>{"invalidate"}));
+  EXPECT_FALSE(device().objectsRestored);
+  EXPECT_TRUE(device().deviceLost);
+  EXPECT_EQ(os.videoPort.testDevice(), platform::DeviceState::Ready);
+
+  os.videoPort.setResetResult(platform::DeviceResult::Ok);
+  const int presents = os.videoPort.counters.presents;
+  EXPECT_TRUE(GraphicsDevice::renderFrame());  // the retried reset; nothing drawn
+  EXPECT_EQ(os.videoPort.counters.resets, 2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"invalidate", "restore"}));
+  EXPECT_TRUE(device().objectsRestored);
+  EXPECT_EQ(g_renders, 1);
+  EXPECT_TRUE(GraphicsDevice::renderFrame());
+  EXPECT_EQ(g_renders, 2);
+  EXPECT_FALSE(device().deviceLost);
+  EXPECT_EQ(os.videoPort.counters.presents, presents + 1);
+  EXPECT_FALSE(os.videoPort.deviceParams().windowed);  // still the mode switched to
+}
+
 TEST_F(DeviceTest, CreationFailuresShowTheirBoxAndLeaveNoDevice) {
   struct Case {
     platform::DeviceResult result;

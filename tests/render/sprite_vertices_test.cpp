@@ -108,6 +108,32 @@ TEST_F(SpriteVerticesTest, RotationThenScaleThenPosition) {
   EXPECT_NEAR(v.y, 75.5f, 1e-4f);
 }
 
+// A left-facing character on a slope: mirrored, rotated and scaled at once. The corners turn
+// first, then scale, then mirror; any other order puts them elsewhere (mirroring before the turn
+// would tilt the sprite the wrong way).
+TEST_F(SpriteVerticesTest, MirrorAppliesAfterRotationAndScale) {
+  DrawCommand command;
+  command.position = Vec2(200.0f, 100.0f);
+  command.rotation = 1.5707963267948966f;  // a quarter turn: (x, y) becomes (-y, x)
+  command.scale = Vec2(2.0f, 3.0f);
+  command.mirrorX = 1;
+  drawTexturedFrame(command, frame);
+  // Image corners (-8, -4), (12, -4), (12, 6), (-8, 6): turned (4, -8), (4, 12), (-6, 12),
+  // (-6, -8); scaled (8, -24), (8, 36), (-12, 36), (-12, -24); mirrored in x; moved by
+  // (200, 100); minus 0.5.
+  const float expected[4][2] = {{191.5f, 75.5f}, {191.5f, 135.5f}, {211.5f, 135.5f},
+                                {211.5f, 75.5f}};
+  const auto& draw = lastDraw();
+  EXPECT_EQ(draw.state.cull, CullMode::Clockwise);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(draw.vertices[i].x, expected[i][0], 1e-4f);
+    EXPECT_NEAR(draw.vertices[i].y, expected[i][1], 1e-4f);
+  }
+  EXPECT_EQ(draw.vertices[1].u, 0.625f);  // texture coordinates stay with their corners
+  EXPECT_EQ(draw.vertices[3].v, 0.625f);
+}
+
 TEST_F(SpriteVerticesTest, AdditiveFrameTintModesAndGlobalTint) {
   frame.additive = true;
   globalTint = Color(0.5f, 1.0f, 0.0f, 1.0f);

@@ -47,12 +47,11 @@ inline std::vector<std::int16_t> decodeTrack(const std::vector<std::uint8_t>& og
   return out;
 }
 
-using WaveSpec = tools::WaveLayout;
-
 // A WAVE file holding the given samples (already in the file's sample layout: 8-bit values 0..255 or
 // 16-bit signed, channels interleaved).
-inline std::vector<std::uint8_t> makeWave(const WaveSpec& spec, const std::vector<int>& samples) {
-  return tools::writeWave(spec, samples);
+inline std::vector<std::uint8_t> makeWave(const tools::WaveLayout& layout,
+                                          const std::vector<int>& samples) {
+  return tools::writeWave(layout, samples);
 }
 
 // A mono 16-bit effect of the given length: a ramp, so every frame differs from its neighbours.

@@ -14,11 +14,25 @@ execute_process(COMMAND ${CHARACTER_ART} ${characters}/numbers.txt ${SCRATCH}
 execute_process(COMMAND ${FRONTEND_ART} ${SOURCE}/content/font/strokes.txt
                         ${SOURCE}/content/frontend/frontend.txt ${characters}/vesko.txt
                         ${characters}/rokko.txt ${SCRATCH} COMMAND_ERROR_IS_FATAL ANY)
-foreach(pair "vkx_font.kpa;${KPA}/vkx_font.kpa" "font_glyphs.cpp;${GLYPHS}"
-             "vkx_license.kpa;${KPA}/vkx_license.kpa" "vkx_backgrounds.kpa;${KPA}/vkx_backgrounds.kpa"
-             "vkx_player_vesko_v1_6.kpa;${KPA}/vkx_player_vesko_v1_6.kpa"
-             "vkx_player_rokko.kpa;${KPA}/vkx_player_rokko.kpa"
-             "vkx_title.kpa;${KPA}/vkx_title.kpa" "vkx_pselect.kpa;${KPA}/vkx_pselect.kpa")
+execute_process(COMMAND ${OBJECT_ART} ${SOURCE}/content/palette.txt ${SCRATCH}
+                COMMAND_ERROR_IS_FATAL ANY)
+set(pairs)
+foreach(name platforms solids bridges springs chains pindrake)
+  list(APPEND pairs "vkx_${name}.kpa|${KPA}/vkx_${name}.kpa")
+endforeach()
+file(GLOB stage_sources ${SOURCE}/content/stages/*.stage)
+foreach(stage_source IN LISTS stage_sources)
+  get_filename_component(stage ${stage_source} NAME_WE)
+  execute_process(COMMAND ${STAGE_COMPILER} ${stage_source} ${SOURCE}/content/palette.txt
+                          ${SCRATCH}/${stage}.kpa COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND pairs "${stage}.kpa|${KPA}/${stage}.kpa")
+endforeach()
+foreach(name vkx_player_vesko_v1_6 vkx_player_rokko vkx_title vkx_pselect)
+  list(APPEND pairs "${name}.kpa|${KPA}/${name}.kpa")
+endforeach()
+foreach(pair ${pairs} "vkx_font.kpa|${KPA}/vkx_font.kpa" "font_glyphs.cpp|${GLYPHS}"
+             "vkx_license.kpa|${KPA}/vkx_license.kpa" "vkx_backgrounds.kpa|${KPA}/vkx_backgrounds.kpa")
+  string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 built)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/${name} ${built}

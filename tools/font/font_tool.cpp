@@ -1,15 +1,15 @@
 // font_tool: draws the program font's four faces from the stroke glyphs and writes the font
 // archive and the glyph rectangle table that is compiled into the engine.
 //   font_tool STROKES.txt OUT.kpa OUT_glyphs.cpp [PREVIEW_DIR]
-// Each glyph index of a face gets the shape of the one character that maps to it; an index shared
-// by several different characters gets a blank glyph (it only advances the pen), and an index no
-// character uses gets an empty rectangle. With PREVIEW_DIR the faces are also saved as PNG.
+// Each glyph index of a face gets the shape of the character that maps to it; an index shared by
+// several characters gets the one the font's table names for it (font::SHARED_GLYPHS), and an
+// index no character uses gets an empty rectangle. With PREVIEW_DIR the faces are also saved as
+// PNG.
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include "assets/font_classes.h"
@@ -32,7 +32,6 @@ struct FaceStyle {
   double outline;      // dark rim around the stroke on each side (0: none)
   double shadow;       // offset of the drop shadow down and to the right (0: none)
   double gap;          // empty pixels after each glyph
-  double blankWidth;   // pen advance of a blank (shared) glyph
   Rgb top, bottom;     // vertical gradient of the stroke
   Rgb rim;
   int atlasWidth;
@@ -40,10 +39,10 @@ struct FaceStyle {
 
 // 0: menus, 1: wide score digits and labels, 2: large titles, 3: small print.
 const FaceStyle STYLES[vk::font::FACE_COUNT] = {
-    {6.4, 6.4, 4.2, 2.2, 2.0, 5.0, 16, {1.00, 1.00, 1.00}, {0.62, 0.84, 1.00}, {0.10, 0.14, 0.26}, 512},
-    {9.4, 6.6, 5.0, 2.4, 3.0, 6.0, 32, {1.00, 0.95, 0.45}, {1.00, 0.50, 0.10}, {0.24, 0.08, 0.00}, 512},
-    {10.2, 10.2, 8.0, 3.4, 4.0, 9.0, 32, {0.66, 0.98, 0.90}, {0.10, 0.52, 0.80}, {0.04, 0.06, 0.20}, 1024},
-    {3.3, 3.3, 2.2, 0.0, 1.2, 2.5, 16, {1.00, 1.00, 1.00}, {0.84, 0.90, 0.96}, {0.00, 0.00, 0.00}, 256},
+    {6.4, 6.4, 4.2, 2.2, 2.0, 5.0, {1.00, 1.00, 1.00}, {0.62, 0.84, 1.00}, {0.10, 0.14, 0.26}, 512},
+    {9.4, 6.6, 5.0, 2.4, 3.0, 6.0, {1.00, 0.95, 0.45}, {1.00, 0.50, 0.10}, {0.24, 0.08, 0.00}, 512},
+    {10.2, 10.2, 8.0, 3.4, 4.0, 9.0, {0.66, 0.98, 0.90}, {0.10, 0.52, 0.80}, {0.04, 0.06, 0.20}, 1024},
+    {3.3, 3.3, 2.2, 0.0, 1.2, 2.5, {1.00, 1.00, 1.00}, {0.84, 0.90, 0.96}, {0.00, 0.00, 0.00}, 256},
 };
 
 constexpr double GRID_TOP = -0.3;    // highest stroke centre (parentheses)
@@ -54,21 +53,17 @@ struct Rect {
   std::uint32_t x = 0, y = 0, w = 0, h = 0;
 };
 
-// What each glyph index of a face shows: a character, a blank (-1) or nothing (-2).
+// What each glyph index of a face shows: a character, or nothing (-1).
 std::vector<int> glyphContents(int face) {
-  std::vector<std::set<char16_t>> users(vk::font::GLYPHS_PER_FACE);
+  std::vector<int> contents(vk::font::GLYPHS_PER_FACE, -1);
   for (const auto& cls : vk::font::CLASSES) {
     for (char16_t ch = cls.first; ch <= cls.last; ++ch) {
       const int g = vk::font::glyphIndexOf(face, ch);
       if (g < 0 || g >= vk::font::GLYPHS_PER_FACE) {
         throw std::runtime_error("face " + std::to_string(face) + ": a glyph index is outside 0..46");
       }
-      users[g].insert(ch);
+      contents[static_cast<std::size_t>(g)] = vk::font::shownCharacter(face, ch);
     }
-  }
-  std::vector<int> contents(vk::font::GLYPHS_PER_FACE);
-  for (int g = 0; g < vk::font::GLYPHS_PER_FACE; ++g) {
-    contents[g] = users[g].empty() ? -2 : users[g].size() > 1 ? -1 : *users[g].begin();
   }
   return contents;
 }
@@ -124,13 +119,10 @@ FaceImage drawFace(int face, const StrokeFont& font) {
   // Lay out rows left to right.
   std::uint32_t x = 0, y = 0;
   for (int g = 0; g < vk::font::GLYPHS_PER_FACE; ++g) {
-    if (contents[g] == -2) continue;
-    double w = s.blankWidth;
-    if (contents[g] >= 0) {
-      const auto it = font.find(static_cast<char16_t>(contents[g]));
-      if (it == font.end()) throw std::runtime_error("no strokes for character " + std::to_string(contents[g]));
-      w = it->second.width * s.ux + 2 * half + s.shadow + s.gap;
-    }
+    if (contents[g] < 0) continue;
+    const auto it = font.find(static_cast<char16_t>(contents[g]));
+    if (it == font.end()) throw std::runtime_error("no strokes for character " + std::to_string(contents[g]));
+    const double w = it->second.width * s.ux + 2 * half + s.shadow + s.gap;
     const auto width = static_cast<std::uint32_t>(std::ceil(w));
     if (x + width > static_cast<std::uint32_t>(s.atlasWidth)) {
       x = 0;
