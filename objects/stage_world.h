@@ -1,6 +1,7 @@
 // StageWorld: everything a running stage shares with the objects in it — the terrain (collision
 // lists by layer and the stage origin), the stage archive's identifier, the player table and the
-// counters the characters share (rings, stage music, the super form's drain timer).
+// counters the characters share (rings, stage music, the super form's drain timer), and the
+// oscillators that moving stage objects follow.
 //
 // The stage scene owns one for the stage it runs; the physics lab and tests build their own. No
 // query reads a global: characters hold a pointer to their world, terrain queries take its terrain.
@@ -10,6 +11,7 @@
 
 #include "collision/stage_collision.h"
 #include "objects/game_object.h"
+#include "objects/oscillator_bank.h"
 
 namespace vk {
 
@@ -26,6 +28,7 @@ struct StageWorld {
   std::int32_t archiveId = 0;    // the stage archive (0: terrain from elsewhere)
   PlayerTable players;
   StageCounters counters{&ownRings, &ownMusic, &ownSuperTicks};
+  OscillatorBank oscillators;    // reset at stage set-up, stepped once per tick of play
 
   StageWorld() = default;
   StageWorld(const StageWorld&) = delete;  // counters may point at the world's own storage

@@ -11,20 +11,12 @@ namespace {
 
 using namespace PathSwitcherParam;
 
-constexpr float HALF_LENGTHS[4] = {32.0f, 64.0f, 128.0f, 256.0f};
-
-std::uint32_t paramOf(const PathSwitcher& s) { return static_cast<std::uint32_t>(s.param); }
-
-// Coordinate across the line (c) and along it (a).
-Real across(const PathSwitcher& s, const GameObject& o) {
-  return (paramOf(s) & HORIZONTAL) != 0 ? o.position.y : o.position.x;
-}
-Real along(const PathSwitcher& s, const GameObject& o) {
-  return (paramOf(s) & HORIZONTAL) != 0 ? o.position.x : o.position.y;
-}
+// A player whose across coordinate is this far from the line or more is not switched (it was
+// placed there rather than running across).
+constexpr float SWITCH_REACH = 64.0f;  // base pixels
 
 void applySide(const PathSwitcher& s, Character& p, bool second) {
-  const std::uint32_t param = paramOf(s);
+  const auto param = static_cast<std::uint32_t>(s.param);
   if ((param & WIDE_COLLISION) != 0) {
     p.collisionLayer = static_cast<int>((param >> (second ? 16 : 8)) & 0xFF);
   } else {
@@ -40,50 +32,29 @@ void applySide(const PathSwitcher& s, Character& p, bool second) {
 void switcherTick(GameObject& object, PlayerTable* table) {
   auto& s = static_cast<PathSwitcher&>(object);
   if (table == nullptr) return;
-  const Real c = across(s, s);
-  const Real a = along(s, s);
-  for (int i = 0; i < PLAYER_TABLE_SIZE; ++i) {
-    GameObject* o = table->entries[i].object;
-    if (o == nullptr) continue;
-    auto& p = static_cast<Character&>(*o);
-    const Real pc = across(s, p);
-    bool second;
-    if (s.sideFlags[i] == 0 && pc >= c) {
-      s.sideFlags[i] = 1;
-      second = true;
-    } else if (s.sideFlags[i] == 1 && pc < c) {
-      s.sideFlags[i] = 0;
-      second = false;
-    } else {
+  for (const PlayerEntry& entry : table->entries) {
+    if (entry.object == nullptr) continue;
+    auto& p = static_cast<Character&>(*entry.object);
+    const Crossing crossing = s.cross(entry);
+    if (crossing == Crossing::None) continue;
+    if (!s.withinLength(p)) continue;
+    if ((static_cast<std::uint32_t>(s.param) & GROUND_ONLY) != 0 &&
+        p.has(CharacterStatus::AIRBORNE)) {
       continue;
     }
-    const Real pa = along(s, p);
-    if (!(a - s.halfLength <= pa && pa < a + s.halfLength)) continue;
-    if ((paramOf(s) & GROUND_ONLY) != 0 && p.has(CharacterStatus::AIRBORNE)) continue;
-    if (!((pc - c).abs() < Real(64.0f) * Real(SCALE))) continue;
-    applySide(s, p, second);
+    if (!((s.across(p) - s.across(s)).abs() < Real(SWITCH_REACH) * Real(SCALE))) continue;
+    applySide(s, p, crossing == Crossing::EnteredSecond);
   }
 }
 
 void switcherFirstTick(GameObject& object, PlayerTable* table) {
-  auto& s = static_cast<PathSwitcher&>(object);
-  if (table != nullptr) {
-    const Real c = across(s, s);
-    for (int i = 0; i < PLAYER_TABLE_SIZE; ++i) {
-      const GameObject* p = table->entries[i].object;
-      if (p != nullptr) s.sideFlags[i] = across(s, *p) <= c ? 1 : 0;
-    }
-  }
-  s.updateRoutine = &switcherTick;
-  switcherTick(object, table);
+  static_cast<PathSwitcher&>(object).firstTick(table, &switcherTick);
 }
 
 }  // namespace
 
-PathSwitcher::PathSwitcher(RealVec startPosition, std::uint32_t creationParam)
-    : halfLength(Real(HALF_LENGTHS[creationParam & LENGTH_MASK]) * Real(SCALE)) {
-  position = startPosition;
-  param = static_cast<int>(creationParam);
+PathSwitcher::PathSwitcher(StageWorld&, RealVec startPosition, std::int32_t creationParam)
+    : CrossingLine(startPosition, static_cast<std::uint32_t>(creationParam)) {
   updateRoutine = &switcherFirstTick;
 }
 

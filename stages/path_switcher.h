@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
-#include "objects/game_object.h"
+#include "objects/stage_world.h"
+#include "stages/crossing_line.h"
 
 namespace vk {
 
-// Creation parameter bits.
+// Creation parameter bits (0..2: CrossingLineParam).
 namespace PathSwitcherParam {
-inline constexpr std::uint32_t LENGTH_MASK = 0x3;        // half length 32, 64, 128 or 256 (x SCALE)
-inline constexpr std::uint32_t HORIZONTAL = 0x4;         // sides above/below instead of left/right
 inline constexpr std::uint32_t FIRST_COLLISION = 0x8;    // first side's collision layer 1
 inline constexpr std::uint32_t SECOND_COLLISION = 0x10;  // second side's collision layer 1
 inline constexpr std::uint32_t FIRST_FRONT = 0x20;       // first side drawn in layer 1, else 3
@@ -22,12 +21,10 @@ inline constexpr std::uint32_t WIDE_COLLISION = 0x08000000;  // collision layers
 inline constexpr std::uint32_t WIDE_DRAWING = 0x80000000;    // drawing layers from bits 24..30
 }  // namespace PathSwitcherParam
 
-class PathSwitcher : public GameObject {
+class PathSwitcher : public CrossingLine {
  public:
-  PathSwitcher(RealVec position, std::uint32_t param);
-
-  Real halfLength;
-  std::uint8_t sideFlags[PLAYER_TABLE_SIZE] = {};  // 1: the second side's settings applied last
+  // Needs no archive and cannot fail; the world is not used.
+  PathSwitcher(StageWorld& world, RealVec position, std::int32_t param);
 };
 
 }  // namespace vk

@@ -35,18 +35,24 @@ TEST(LabInput, RecordingsRoundTripAndMalformedOnesAreRejected) {
 TEST(LabTerrain, CommandsBuildLayersAndErrorsNameTheLine) {
   const TerrainFile t = parseTerrain(
       "origin 640 480\nlayer 1\np 0 0 F\np 10 0 0x12\nend\nswitch 5 5 0x88\nstart 1 2\n"
-      "layer 0\narc 0 0 10 90 0 2\n");
+      "layer 0\narc 0 0 10 90 0 2\nobject bridge 420 768 0x80000000\n");
   ASSERT_EQ(t.layers.size(), 2u);
   EXPECT_EQ(t.layers[1][1].flags, 0x12 | CollisionFlags::CHAIN_END);
   EXPECT_EQ(t.layers[0].size(), 3u);
   EXPECT_EQ(t.layers[0][0].y, 10.0f);  // the bottom of the circle
   EXPECT_NE(t.layers[0][0].flags & CollisionFlags::FLOOR, 0);  // auto: heading right and up
-  EXPECT_EQ(t.switchers.at(0).param, 0x88u);
+  ASSERT_EQ(t.objects.size(), 2u);
+  EXPECT_EQ(t.objects[0].kind, ObjectKind::Switch);
+  EXPECT_EQ(t.objects[0].param, 0x88u);
+  EXPECT_EQ(t.objects[1].kind, ObjectKind::Bridge);
+  EXPECT_EQ(t.objects[1].param, 0x80000000u);
+  EXPECT_EQ(t.objects[1].position.x.value(), 420.0f);
   EXPECT_EQ(t.origin.x.value(), 640.0f);
   EXPECT_TRUE(t.start.has_value());
 
   for (const char* bad : {"p 1 2\n", "p 1 2 Q\n", "layer 99\n", "fly 1 2\n", "end\n",
-                          "p 1 nan F\n", "switch 1 2 0x1FFFFFFFF\n", "arc 0 0 1 0 90 0\n"}) {
+                          "p 1 nan F\n", "switch 1 2 0x1FFFFFFFF\n", "arc 0 0 1 0 90 0\n",
+                          "object spring 1 2 0\n", "object block 1 2\n"}) {
     try {
       parseTerrain(std::string("# first\n") + bad);
       ADD_FAILURE() << "accepted: " << bad;

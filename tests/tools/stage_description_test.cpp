@@ -218,8 +218,9 @@ TEST(StageArchive, LabTerrainHoldsTheSamePointsAndTheSwitchers) {
       EXPECT_EQ(terrain.layers[layer][i].flags, points[i].flags);
     }
   }
-  ASSERT_EQ(terrain.switchers.size(), 1u);
-  EXPECT_EQ(terrain.switchers[0].param, 0x88u);
+  ASSERT_EQ(terrain.objects.size(), 1u);
+  EXPECT_EQ(terrain.objects[0].kind, vk::lab::ObjectKind::Switch);
+  EXPECT_EQ(terrain.objects[0].param, 0x88u);
   ASSERT_TRUE(terrain.start.has_value());
   EXPECT_EQ(terrain.start->x.value(), 100.0f);
 }

@@ -11,7 +11,12 @@
 #include "collision/terrain_response.h"
 #include "core/object_heap.h"
 #include "lab_sprites.h"
+#include "stages/bridge.h"
+#include "stages/flip_launcher.h"
+#include "stages/moving_platform.h"
 #include "stages/path_switcher.h"
+#include "stages/roll_trigger.h"
+#include "stages/solid_block.h"
 
 namespace vk::lab {
 
@@ -24,6 +29,32 @@ std::uint32_t floatBits(Real r) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &f, sizeof(bits));
   return bits;
+}
+
+GameObject* createLabObject(StageWorld& world, const ObjectPlacement& o) {
+  const auto param = static_cast<std::int32_t>(o.param);
+  switch (o.kind) {
+    case ObjectKind::Platform: return createObject<MovingPlatform>(world, o.position, param);
+    case ObjectKind::Block: return createObject<SolidBlock>(world, o.position, param);
+    case ObjectKind::Bridge: return createObject<Bridge>(world, o.position, param);
+    case ObjectKind::Launcher: return createObject<FlipLauncher>(world, o.position, param);
+    case ObjectKind::Trigger: return createObject<RollTrigger>(world, o.position, param);
+    case ObjectKind::Switch: return createObject<PathSwitcher>(world, o.position, param);
+  }
+  throw std::logic_error("unknown object kind");
+}
+
+void appendFloat(std::string& out, Real r) {
+  char text[24];
+  std::snprintf(text, sizeof(text), " %.9g", r.value());
+  out += text;
+}
+
+// snprintf rather than string concatenation: GCC 12 at -O3 warns falsely on " " + to_string().
+void appendInt(std::string& out, long value) {
+  char text[24];
+  std::snprintf(text, sizeof(text), " %ld", value);
+  out += text;
 }
 
 }  // namespace
@@ -53,13 +84,27 @@ LabSession::LabSession(const TerrainFile& terrain, CharacterChoice choice, RealV
     characters_.push_back(c);
     world_.players.insert(i, c);
   }
-  for (const auto& s : terrain.switchers) createObject<PathSwitcher>(s.position, s.param);
+  // The drawn objects need their archives; the stand-ins are registered only when a terrain
+  // places objects, so tests may register archives of their own under the same identifiers.
+  for (const auto& o : terrain.objects) {
+    const bool drawn = o.kind == ObjectKind::Platform || o.kind == ObjectKind::Block ||
+                       o.kind == ObjectKind::Bridge;
+    if (drawn && !objectArchives_) {
+      registerObjectSpriteSets();
+      objectArchives_ = true;
+    }
+    if (o.kind == ObjectKind::Platform || o.kind == ObjectKind::Block) stepOscillators_ = true;
+    objects_.push_back(createLabObject(world_, o));
+    objectKinds_.push_back(o.kind);
+  }
+  world_.oscillators.reset();
 }
 
 LabSession::~LabSession() {
   ObjectHeap::clearAll();
   ObjectHeap::release();
   releaseCharacterSpriteSets();
+  if (objectArchives_) releaseObjectSpriteSets();
   setCharacterEventSink(savedSink_);
   g_active = nullptr;
   platform::install(nullptr);
@@ -72,6 +117,7 @@ void LabSession::tick(Buttons mask) {
   }
   ++tick_;
   updatePass(&world_.players);
+  if (stepOscillators_) world_.oscillators.step();
 }
 
 void LabSession::recordEvent(const Character& who, const char* event, int value) {
@@ -107,6 +153,46 @@ std::string LabSession::traceLine() const {
                 c.frame, c.layer, c.collisionLayer, floatBits(c.position.x),
                 floatBits(c.position.y), floatBits(c.velocity.x), floatBits(c.velocity.y),
                 floatBits(c.groundSpeed));
+  return line;
+}
+
+}  // namespace vk::lab
+
+namespace vk::lab {
+
+std::string LabSession::objectTraceLine() const {
+  std::string line;
+  appendInt(line, tick_);
+  line.erase(0, 1);
+  line += " objects osc";
+  for (int i : {1, 6, 7}) appendFloat(line, world_.oscillators.value(i));
+  for (std::size_t k = 0; k < objects_.size(); ++k) {
+    const GameObject& o = *objects_[k];
+    line += " | ";
+    line += objectKindName(objectKinds_[k]);
+    appendFloat(line, o.position.x);
+    appendFloat(line, o.position.y);
+    char status[16];
+    std::snprintf(status, sizeof(status), " %" PRIX32, o.status);
+    line += status;
+    if (objectKinds_[k] == ObjectKind::Bridge && o.next != nullptr) {  // not a post
+      const auto& b = static_cast<const Bridge&>(o);
+      line += " peak";
+      appendInt(line, b.peakDepth);
+      line += " depth";
+      for (const Character* c : characters_) appendInt(line, b.playerDepth[c->playerIndex]);
+      line += " logs";
+      for (const GameObject* log = b.next; log != nullptr; log = log->next) appendFloat(line, log->position.y);
+    }
+  }
+  line += " | on";
+  for (const Character* c : characters_) {
+    int index = -1;
+    for (std::size_t k = 0; k < objects_.size(); ++k) {
+      if (c->has(CharacterStatus::ON_OBJECT) && c->standingOn == objects_[k]) index = static_cast<int>(k);
+    }
+    appendInt(line, index);
+  }
   return line;
 }
 

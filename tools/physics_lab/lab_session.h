@@ -1,5 +1,6 @@
-// One physics lab run: a terrain, one character driven by a button mask per tick, and the object
-// heap's update pass, headless. Used by the lab tool, the tests and the benchmarks.
+// One physics lab run: a terrain with its stage objects, characters driven by a button mask per
+// tick, the object heap's update pass and the oscillator step, headless. Used by the lab tool, the
+// tests and the benchmarks.
 #pragma once
 
 #include <memory>
@@ -38,7 +39,8 @@ class LabSession {
   LabSession(const LabSession&) = delete;
   LabSession& operator=(const LabSession&) = delete;
 
-  // One tick: every controller is polled with mask, then the update pass runs.
+  // One tick: every controller is polled with mask, then the update pass runs; then, when a
+  // platform or block follows the oscillators, the oscillator step (as in a stage's play phase).
   void tick(Buttons mask);
   int ticksRun() const { return tick_; }
 
@@ -48,6 +50,12 @@ class LabSession {
   // "tick x y vx vy gs angle mode status anim frame layer": floats exact to the bit.
   std::string traceLine() const;
   static std::string traceHeader();
+  // The terrain's stage objects, in creation order (a bridge's logs are reached through it).
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  // "tick objects osc V1 V6 V7 | KIND x y status [...] | ... | on S0 S1 ...": oscillators 1, 6
+  // and 7, each object (a bridge adds its peak depth, the players' depths and its log heights),
+  // and each player's standingOn as an index into objects() (-1: none).
+  std::string objectTraceLine() const;
   // Events of the ticks run so far, "tick name [value]".
   const std::vector<std::string>& events() const { return events_; }
 
@@ -59,6 +67,10 @@ class LabSession {
   StageWorld world_;
   std::vector<std::unique_ptr<LabController>> controllers_;
   std::vector<Character*> characters_;
+  std::vector<GameObject*> objects_;
+  std::vector<ObjectKind> objectKinds_;
+  bool objectArchives_ = false;
+  bool stepOscillators_ = false;
   std::vector<std::string> events_;
   CharacterEventSink savedSink_ = nullptr;
   int tick_ = 0;

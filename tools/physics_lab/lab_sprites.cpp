@@ -8,11 +8,16 @@
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "render/draw_system.h"
+#include "stages/bridge.h"
+#include "stages/moving_platform.h"
+#include "stages/solid_block.h"
 
 namespace vk::lab {
 
-LabSpriteSet::LabSpriteSet(std::int32_t identifier, std::vector<std::vector<std::int16_t>> scripts)
-    : DeviceResource(RESOURCE_GRAPHICS_ARCHIVE, identifier), scripts_(std::move(scripts)) {
+LabSpriteSet::LabSpriteSet(std::int32_t identifier, std::vector<std::vector<std::int16_t>> scripts,
+                           RealVec origin)
+    : DeviceResource(RESOURCE_GRAPHICS_ARCHIVE, identifier), scripts_(std::move(scripts)),
+      origin_(origin) {
   for (const auto& s : scripts_) {
     sequences_.push_back(AnimationSequence{static_cast<std::uint32_t>(s.size()),
                                            s.empty() ? nullptr : s.data()});
@@ -22,6 +27,8 @@ LabSpriteSet::LabSpriteSet(std::int32_t identifier, std::vector<std::vector<std:
 const AnimationSequence* LabSpriteSet::sequence(std::uint32_t index) const {
   return index < sequences_.size() ? &sequences_[index] : nullptr;
 }
+
+RealVec LabSpriteSet::frameOrigin(std::int16_t) const { return origin_; }
 
 std::vector<std::vector<std::int16_t>> characterScripts() {
   using namespace character;
@@ -82,6 +89,29 @@ void registerCharacterSpriteSets() {
 void releaseCharacterSpriteSets() {
   DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, Vesko::ARCHIVE_ID);
   DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, Rokko::ARCHIVE_ID);
+}
+
+namespace {
+
+// Animation 0 of every object archive: frame 0, held.
+std::vector<std::vector<std::int16_t>> objectScripts() { return {{0, 0, -2, 1}}; }
+
+constexpr std::int32_t OBJECT_ARCHIVES[] = {MovingPlatform::ARCHIVE_ID, SolidBlock::ARCHIVE_ID,
+                                            Bridge::ARCHIVE_ID};
+
+}  // namespace
+
+void registerObjectSpriteSets() {
+  DrawSystem::registerResource(new LabSpriteSet(
+      MovingPlatform::ARCHIVE_ID, objectScripts(), RealVec(LAB_PLATFORM_ORIGIN_X, LAB_PLATFORM_ORIGIN_Y)));
+  DrawSystem::registerResource(new LabSpriteSet(
+      SolidBlock::ARCHIVE_ID, objectScripts(), RealVec(LAB_BLOCK_ORIGIN_X, LAB_BLOCK_ORIGIN_Y)));
+  DrawSystem::registerResource(
+      new LabSpriteSet(Bridge::ARCHIVE_ID, objectScripts(), RealVec(LAB_LOG_ORIGIN_X, LAB_LOG_ORIGIN_Y)));
+}
+
+void releaseObjectSpriteSets() {
+  for (std::int32_t id : OBJECT_ARCHIVES) DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, id);
 }
 
 }  // namespace vk::lab

@@ -1,7 +1,8 @@
-// A stand-in character archive for the physics lab and the tests: animation scripts only, under
-// the identifiers the characters look for, so that animation numbers, timing and frames run as
-// they do with the real archives. The golden traces keep to the stand-ins (their frame numbers
-// and the standing script's length are part of the traces); a run can load the real archives.
+// Stand-in archives for the physics lab and the tests: animation scripts and a frame 0 origin
+// only, under the identifiers the characters and the stage objects look for, so that animation
+// numbers, timing, frames and object sizes run as they do with the real archives.
+// The golden traces keep to the stand-in scripts (their frame numbers and the standing script's
+// length are part of the traces); a run can load the built character archives instead.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,15 @@ namespace vk::lab {
 class LabSpriteSet : public DeviceResource {
  public:
   // Scripts indexed by animation number; an empty script means "no such animation".
-  LabSpriteSet(std::int32_t identifier, std::vector<std::vector<std::int16_t>> scripts);
+  LabSpriteSet(std::int32_t identifier, std::vector<std::vector<std::int16_t>> scripts,
+               RealVec origin = RealVec());
   const AnimationSequence* sequence(std::uint32_t index) const override;
+  // Every frame has the one origin (artwork pixels).
+  RealVec frameOrigin(std::int16_t key) const override;
 
  private:
   std::vector<std::vector<std::int16_t>> scripts_;
+  RealVec origin_;
   std::vector<AnimationSequence> sequences_;
 };
 
@@ -35,5 +40,14 @@ void registerCharacterSpriteSets();
 // the stand-ins.
 void useCharacterArchives(const std::string& dataRoot);
 void releaseCharacterSpriteSets();
+
+// Stand-in archives of the moving platform, the solid block and the bridge (frame 0 origins in
+// artwork pixels, drawn at SCALE / 4: at SCALE 2 a platform is 128 x 32, a block 128 x 128 and a
+// log 32 x 16 pixels).
+inline constexpr float LAB_PLATFORM_ORIGIN_X = 128.0f, LAB_PLATFORM_ORIGIN_Y = 32.0f;
+inline constexpr float LAB_BLOCK_ORIGIN_X = 128.0f, LAB_BLOCK_ORIGIN_Y = 128.0f;
+inline constexpr float LAB_LOG_ORIGIN_X = 32.0f, LAB_LOG_ORIGIN_Y = 16.0f;
+void registerObjectSpriteSets();
+void releaseObjectSpriteSets();
 
 }  // namespace vk::lab

@@ -70,6 +70,34 @@ void resolveAuto(std::vector<CollisionPoint>& points) {
 
 }  // namespace
 
+namespace {
+
+constexpr struct {
+  ObjectKind kind;
+  const char* name;
+} KIND_NAMES[] = {{ObjectKind::Platform, "platform"}, {ObjectKind::Block, "block"},
+                  {ObjectKind::Bridge, "bridge"},     {ObjectKind::Launcher, "launcher"},
+                  {ObjectKind::Trigger, "trigger"},   {ObjectKind::Switch, "switch"}};
+
+}  // namespace
+
+const char* objectKindName(ObjectKind kind) {
+  for (const auto& k : KIND_NAMES) {
+    if (k.kind == kind) return k.name;
+  }
+  return "?";
+}
+
+bool objectKindNamed(const std::string& word, ObjectKind& kind) {
+  for (const auto& k : KIND_NAMES) {
+    if (word == k.name) {
+      kind = k.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::uint8_t autoFlags(Angle direction) {
   const std::uint32_t band = 0x0AAAAAAAu;  // 15 degrees
   std::uint8_t flags = sideOfMode(groundModeOf(direction));
@@ -137,20 +165,28 @@ TerrainFile parseTerrain(const std::string& text) {
       } else {
         last.flags |= CollisionFlags::CHAIN_END;
       }
-    } else if (command == "switch") {
+    } else if (command == "object" || command == "switch") {
+      ObjectPlacement placement;
+      if (command == "object") {
+        std::string kind;
+        if (!(words >> kind) || !objectKindNamed(kind, placement.kind)) {
+          fail(line, "object kind expected (platform, block, bridge, launcher, trigger, switch)");
+        }
+      }
       const double x = number(), y = number();
       std::string word;
       unsigned long long param = 0;
       std::size_t used = 0;
-      if (!(words >> word)) fail(line, "switcher parameter expected");
+      if (!(words >> word)) fail(line, "object parameter expected");
       try {
         param = std::stoull(word, &used, 0);
       } catch (const std::exception&) {
-        fail(line, "bad switcher parameter");
+        fail(line, "bad object parameter");
       }
-      if (used != word.size() || param > 0xFFFFFFFFull) fail(line, "bad switcher parameter");
-      terrain.switchers.push_back({RealVec(static_cast<float>(x), static_cast<float>(y)),
-                                   static_cast<std::uint32_t>(param)});
+      if (used != word.size() || param > 0xFFFFFFFFull) fail(line, "bad object parameter");
+      placement.position = RealVec(static_cast<float>(x), static_cast<float>(y));
+      placement.param = static_cast<std::uint32_t>(param);
+      terrain.objects.push_back(placement);
     } else if (command == "start") {
       const double x = number();
       terrain.start = RealVec(static_cast<float>(x), static_cast<float>(number()));

@@ -1,5 +1,5 @@
 // Terrain text files for the physics lab and the tests: collision points per layer, the stage
-// origin, path switchers and a start position, without any graphics archive.
+// origin, stage objects and a start position, without any graphics archive.
 //
 // One command per line, '#' starts a comment:
 //   origin X Y                  stage origin added to every point (default 0 0)
@@ -9,7 +9,9 @@
 //   arc CX CY R FROM TO STEPS [FLAGS]   STEPS+1 points on a circle, angles in degrees clockwise
 //                               on screen from the right (90 is the bottom); default flags auto
 //   end                         the last point ends its chain
-//   switch X Y PARAM            a path switcher (line centre and creation parameter)
+//   object KIND X Y PARAM       a stage object: KIND platform, block, bridge, launcher, trigger
+//                               or switch; position and creation parameter as the stage gives them
+//   switch X Y PARAM            the same as "object switch X Y PARAM"
 //   start X Y                   the character's default start (its centre)
 // "auto" flags give a segment the side of its ground mode, plus the neighbouring side within 15
 // degrees of a mode boundary, so a character can run around curves in every mode.
@@ -25,15 +27,22 @@
 
 namespace vk::lab {
 
-struct SwitcherPlacement {
+enum class ObjectKind { Platform, Block, Bridge, Launcher, Trigger, Switch };
+
+struct ObjectPlacement {
+  ObjectKind kind = ObjectKind::Switch;
   RealVec position;
   std::uint32_t param = 0;
 };
 
+// The word a terrain file uses for a kind, and the kind a word names (false: none).
+const char* objectKindName(ObjectKind kind);
+bool objectKindNamed(const std::string& word, ObjectKind& kind);
+
 struct TerrainFile {
   RealVec origin;
   std::vector<std::vector<CollisionPoint>> layers;
-  std::vector<SwitcherPlacement> switchers;
+  std::vector<ObjectPlacement> objects;  // in creation order
   std::optional<RealVec> start;
 };
 

@@ -1,10 +1,12 @@
-// physics_lab: runs one character over a terrain file headless and prints a per-tick trace.
+// physics_lab: runs one character over a terrain file (with its stage objects) headless and
+// prints a per-tick trace.
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
-//               [--start X Y] [--events] [--events-only] [--archives BUILD_DIR]
+//               [--start X Y] [--events] [--events-only] [--objects] [--archives BUILD_DIR]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
-// events ("land", "leave", "steep", "skid", ...) after it. --archives loads the built character
+// events ("land", "leave", "steep", "skid", ...) after it; --objects adds, after each tick's line,
+// the stage objects' line (see LabSession::objectTraceLine). --archives loads the built character
 // archives from BUILD_DIR/data/kpa (BUILD_DIR: build/<preset>) instead of the stand-in scripts.
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
-               "                   [--rokko] [--start X Y] [--events] [--events-only]\n"
+               "                   [--rokko] [--start X Y] [--events] [--events-only] [--objects]\n"
                "                   [--archives BUILD_DIR]\n"
                "       physics_lab --write-record SCRIPT OUT.VKR\n");
   return 2;
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   bool rokko = false;
   bool events = false;
   bool traceLines = true;
+  bool objectLines = false;
   bool haveStart = false;
   float startX = 0.0f;
   float startY = 0.0f;
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--events-only") {
       events = true;
       traceLines = false;
+    } else if (arg == "--objects") {
+      objectLines = true;
     } else if (arg == "--start") {
       const char* x = value();
       const char* y = value();
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
     for (long t = 0; t < ticks; ++t) {
       session.tick(input.at(static_cast<std::size_t>(t)));
       if (traceLines) std::printf("%s\n", session.traceLine().c_str());
+      if (objectLines) std::printf("%s\n", session.objectTraceLine().c_str());
     }
     if (events) {
       std::printf("events\n");
