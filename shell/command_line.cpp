@@ -25,6 +25,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return line;
       }
       line.replayFile = argv[++i];
+    } else if (std::strcmp(arg, "--data") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        line.error = "--data needs a folder";
+        return line;
+      }
+      line.dataFolder = argv[++i];
     } else if (std::strcmp(arg, "--ticks") == 0) {
       if (i + 1 >= argc) {
         line.error = "--ticks needs a number";
@@ -50,14 +56,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
-         " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--help]"
-         " [--version]\n"
+         " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--data DIR]"
+         " [--help] [--version]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
          "  --fullscreen   skip the settings dialog and play full screen\n"
          "  --replay FILE  player 1 plays back a recording (an Input Record .VKR file)\n"
          "  --ticks N      close normally after N game ticks (60 per second)\n"
-         "  --help         show this text\n"
+         "  --data DIR     read the game's data from DIR instead of searching for it\n"
+         "  --help         show this text and where data, settings and recordings are\n"
          "  --version      show the program's version\n";
 }
 

@@ -1,5 +1,5 @@
-// The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE, --help,
-// --version.
+// The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE,
+// --data DIR, --help, --version.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ struct CommandLine {
   SettingsChoice settings = SettingsChoice::Ask;  // --headless alone implies Window
   std::string replayFile;                          // --replay: drives player 1
   std::uint32_t ticks = 0;
+  std::string dataFolder;                          // --data: the data folder, no search
   bool help = false;
   bool version = false;
   std::string error;  // non-empty when the arguments could not be understood

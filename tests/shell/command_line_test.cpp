@@ -30,12 +30,14 @@ TEST(CommandLine, SettingsChoiceAndReplay) {
   const CommandLine line = parse({"--replay", "run.VKR"});
   EXPECT_TRUE(line.error.empty());
   EXPECT_EQ(line.replayFile, "run.VKR");
+  EXPECT_EQ(parse({"--data", "/opt/vk/data", "--headless"}).dataFolder, "/opt/vk/data");
+  EXPECT_TRUE(parse({}).dataFolder.empty());
 }
 
 TEST(CommandLine, RejectsBadInput) {
   for (auto args : {std::vector<const char*>{"--ticks"}, {"--ticks", "0"}, {"--ticks", "12x"},
                     {"--ticks", "-5"}, {"--ticks", "99999999999"}, {"--fast"}, {"--replay"},
-                    {"--replay", ""}}) {
+                    {"--replay", ""}, {"--data"}, {"--data", ""}}) {
     EXPECT_FALSE(parse(args).error.empty()) << args.back();
   }
 }

@@ -1,15 +1,22 @@
-// frontend_art: draws the title and player-select pictures with cairo and writes two archives.
+// frontend_art: draws the title and player-select pictures with cairo and writes two archives;
+// with --icons, draws the desktop icon from the title's emblem instead.
 //   frontend_art STROKES.txt FRONTEND.txt VESKO_RIG.txt ROKKO_RIG.txt OUT_DIR [PREVIEW_DIR]
+//   frontend_art --icons FRONTEND.txt OUT_DIR NAME
 // vkx_title.kpa: 0 and 1 the top and bottom bands (drawn from their top-left corner), 2-4 the
 //   title picture from back to front (sky, hills, logotype; centred), 5-11 the emblem's poses:
 //   5-8 rising, 9 at rest, 10 its wings (drawn over 9), 11 the spark that follows it up.
 // vkx_pselect.kpa: 0 and 1 Vesko's front and back card, 4 and 5 Rokko's; 2 and 3 hold no image.
 //   The cards show the characters' own rigs (content/characters) in their "card" pose.
+// Icons: OUT_DIR/<N>x<N>/apps/NAME.png for N = 48, 64, 128, 256 and OUT_DIR/scalable/apps/NAME.svg,
+//   the layout of an icon theme, so that the folder installs as it is.
 // Every picture is drawn from code and the text source; the output is the same on every run.
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -517,13 +524,68 @@ void savePreviews(const WriterArchive& a, const std::string& dir, const std::str
   }
 }
 
+// ---- Desktop icon ----
+
+// The emblem on a rounded night-sky tile, drawn into a size x size square.
+void drawIcon(cairo_t* cr, const ArtSource& src, double size) {
+  const double m = size * 0.04;  // margin: themes expect a little air around the tile
+  const double r = size * 0.18;  // corner radius
+  const double x0 = m, y0 = m, x1 = size - m, y1 = size - m;
+  cairo_new_path(cr);
+  cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+  cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+  cairo_pattern_t* sky = vertical(y0, y1, src.color("night"), src.color("violet"));
+  cairo_set_source(cr, sky);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sky);
+  drawMark(cr, src, size * 0.5, size * 0.5, size * 0.34);
+}
+
+void writeIcons(const ArtSource& src, const std::string& out, const std::string& name) {
+  namespace fs = std::filesystem;
+  for (int size : {48, 64, 128, 256}) {
+    const std::string dir = out + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    fs::create_directories(dir);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(s);
+    drawIcon(cr, src, size);
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(s, (dir + "/" + name + ".png").c_str());
+    cairo_surface_destroy(s);
+    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write the icon in " + dir);
+  }
+  const std::string dir = out + "/scalable/apps";
+  fs::create_directories(dir);
+  cairo_surface_t* s = cairo_svg_surface_create((dir + "/" + name + ".svg").c_str(), 256, 256);
+  cairo_t* cr = cairo_create(s);
+  drawIcon(cr, src, 256);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  const cairo_status_t status = cairo_surface_status(s);
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write the icon in " + dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--icons") {
+    try {
+      writeIcons(vk::tools::readArtSource(argv[2]), argv[3], argv[4]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "frontend_art: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 6 || argc > 7) {
     std::fprintf(stderr,
                  "usage: frontend_art STROKES.txt FRONTEND.txt VESKO_RIG.txt ROKKO_RIG.txt OUT_DIR "
-                 "[PREVIEW_DIR]\n");
+                 "[PREVIEW_DIR]\n"
+                 "       frontend_art --icons FRONTEND.txt OUT_DIR NAME\n");
     return 2;
   }
   try {
