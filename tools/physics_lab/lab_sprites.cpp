@@ -1,6 +1,10 @@
-// Stand-in character archives.
+// Stand-in character archives, or the built ones.
 #include "lab_sprites.h"
 
+#include <memory>
+
+#include "assets/graphics_archive.h"
+#include "characters/character_constants.h"
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "render/draw_system.h"
@@ -65,7 +69,21 @@ std::vector<std::vector<std::int16_t>> characterScripts() {
   return s;
 }
 
+namespace {
+std::string g_dataRoot;
+}  // namespace
+
+void useCharacterArchives(const std::string& dataRoot) { g_dataRoot = dataRoot; }
+
 void registerCharacterSpriteSets() {
+  if (!g_dataRoot.empty()) {
+    // Both load before either is registered, so a failure leaves nothing half registered.
+    auto vesko = std::make_unique<GraphicsArchive>(g_dataRoot + "/" + character::VESKO_ARCHIVE_FILE);
+    auto rokko = std::make_unique<GraphicsArchive>(g_dataRoot + "/" + character::ROKKO_ARCHIVE_FILE);
+    DrawSystem::registerResource(vesko.release());
+    DrawSystem::registerResource(rokko.release());
+    return;
+  }
   DrawSystem::registerResource(new LabSpriteSet(Vesko::ARCHIVE_ID, characterScripts()));
   DrawSystem::registerResource(new LabSpriteSet(Rokko::ARCHIVE_ID, characterScripts()));
 }

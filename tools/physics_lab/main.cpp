@@ -3,13 +3,15 @@
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
 //               [--start X Y] [--events] [--events-only] [--objects] [--flip-gravity T]...
-//               [--rings N] [--music N]
+//               [--rings N] [--music N] [--archives BUILD_DIR]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
 // events ("land", "leave", "steep", "skid", ...) after it; --objects adds, after each tick's line,
 // the stage objects' line (see LabSession::objectTraceLine). --flip-gravity toggles the
 // character's reversed gravity at the start of tick T (repeatable); --rings and --music set the
-// stage counters (ring count, stage music byte) before the first tick.
+// stage counters (ring count, stage music byte) before the first tick. --archives loads the built
+// character archives from BUILD_DIR/data/kpa (BUILD_DIR: build/<preset>) instead of the stand-in
+// scripts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +20,10 @@
 #include <vector>
 #include <string>
 
+#include "assets/archive_parser.h"
 #include "lab_input.h"
 #include "lab_session.h"
+#include "lab_sprites.h"
 #include "lab_terrain.h"
 
 namespace {
@@ -29,6 +33,7 @@ int usage() {
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
                "                   [--rokko] [--start X Y] [--events] [--events-only] [--objects]\n"
                "                   [--flip-gravity T]... [--rings N] [--music N]\n"
+               "                   [--archives BUILD_DIR]\n"
                "       physics_lab --write-record SCRIPT OUT.VKR\n");
   return 2;
 }
@@ -99,6 +104,10 @@ int main(int argc, char** argv) {
       if (!number(value(), 0, 0xFFFFFFFFL, rings)) return usage();
     } else if (arg == "--music") {
       if (!number(value(), 0, 255, music)) return usage();
+    } else if (arg == "--archives") {
+      const char* v = value();
+      if (v == nullptr) return usage();
+      useCharacterArchives(v);
     } else if (arg == "--rokko") {
       rokko = true;
     } else if (arg == "--events") {
@@ -139,6 +148,9 @@ int main(int argc, char** argv) {
       std::printf("events\n");
       for (const auto& e : session.events()) std::printf("%s\n", e.c_str());
     }
+  } catch (const ArchiveLoadError& e) {
+    std::fprintf(stderr, "physics_lab: the character archives cannot be loaded (failure %d)\n", e.code);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "physics_lab: %s\n", e.what());
     return 1;
