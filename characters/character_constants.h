@@ -102,10 +102,11 @@ inline constexpr int IDLE_LATE_POSITION = 172;
 inline constexpr int ROKKO_BALANCE_START = 4;
 
 // ---- Fixed frame numbers ----
-// Tumble: 12 frames from here, one per 22/256 of a turn.
+// Tumble: frames from here, one per 22/256 of a turn. The top byte of the angle plus 11 reaches
+// first + 12; turned over (plus 113) it reaches first + 16, so a sprite set holds 17 of them.
 inline constexpr int VESKO_TUMBLE_FIRST = 59;
 inline constexpr int ROKKO_TUMBLE_FIRST = 13;
-inline constexpr int TUMBLE_FRAMES = 12;
+inline constexpr int TUMBLE_FRAMES = (255 + 113) / 22 + 1;
 // Vesko's super walking alternates each frame below this with the frame 8 above it.
 inline constexpr int SUPER_COLOUR_LIMIT = 89;
 inline constexpr int SUPER_COLOUR_OFFSET = 8;
