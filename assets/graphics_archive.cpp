@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/data_paths.h"
 #include "platform/platform.h"
 #include "render/draw_command.h"
 #include "render/graphics_device.h"
@@ -12,7 +13,7 @@
 namespace vk {
 
 GraphicsArchive::GraphicsArchive(const std::string& path, const ArchiveLimits& limits)
-    : GraphicsArchive(parseArchive(readArchiveFile(path), limits)) {}
+    : GraphicsArchive(parseArchive(readArchiveFile(dataFile(path)), limits)) {}
 
 GraphicsArchive::GraphicsArchive(ArchiveContents contents)
     : DeviceResource(RESOURCE_GRAPHICS_ARCHIVE, static_cast<std::int32_t>(contents.identifier)),

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "core/data_paths.h"
 #include "platform/audio_port.h"
 #include "platform/platform.h"
 
@@ -108,11 +109,13 @@ bool SoundSystem::startSound() {
   g_sound.music = new platform::AudioHandle[TRACK_COUNT];
   for (int i = 0; i < TRACK_COUNT; ++i) {
     g_sound.loops[i] = TRACKS[i].loopPosition;
-    g_sound.music[i] = port.createStream(TRACKS[i].file);  // 0 when missing: not an error
+    // 0 when missing: not an error.
+    g_sound.music[i] = port.createStream(dataFile(TRACKS[i].file).c_str());
   }
   g_sound.effects = new platform::AudioHandle[EFFECT_COUNT];
   for (int i = 0; i < EFFECT_COUNT; ++i) {
-    g_sound.effects[i] = port.loadSample(EFFECTS[i], 1, platform::kSampleOverrideLongest);
+    g_sound.effects[i] =
+        port.loadSample(dataFile(EFFECTS[i]).c_str(), 1, platform::kSampleOverrideLongest);
   }
   g_sound.initialised = true;
   return true;

@@ -12,7 +12,9 @@ using namespace CharacterStatus;
 bool Character::jumpWithStrength(Real strength) {
   if (!pressed(JUMP_BUTTONS)) return false;
   // Room above the head, away from the ground.
-  if (clearance(groundAngle - Angle(0x80000000u)) < scaled(6.0f)) return false;
+  // clearance takes a direction on screen: the ground angle as seen there while reversed.
+  const Angle ground = gravityReversed != 0 ? mirrorAngle(groundAngle) : groundAngle;
+  if (clearance(ground - Angle(0x80000000u)) < scaled(6.0f)) return false;
   const Angle away = groundAngle - Angle(0x40000000u);
   velocity += RealVec(strength * cosOf(away), strength * sinOf(away));
   status = (status & ~PUSHING) | AIRBORNE;

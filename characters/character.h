@@ -36,6 +36,13 @@ inline constexpr std::uint32_t BLOCKED_ANY = 0xF00;
 
 inline constexpr Buttons JUMP_BUTTONS = button::A | button::B | button::C;
 
+// The angle of a surface seen from above turned into the angle of the same surface seen from
+// below (0 <-> 0x80000000): how a character with reversed gravity reads the screen's angles.
+constexpr Angle mirrorAngle(Angle a) { return Angle(0x80000000u) - a; }
+
+// Strictly within 45 degrees of level.
+constexpr bool nearlyLevel(Angle a) { return a > Angle(0xE0000000u) && a < Angle(0x20000000u); }
+
 // Kinds that stage objects read.
 inline constexpr std::uint8_t KIND_VESKO = 1;
 inline constexpr std::uint8_t KIND_ROKKO = 3;
@@ -140,7 +147,9 @@ class Character : public GameObject {
   // distance from the object's left edge and objectHalfWidth the object's half width.
   Ledge findLedge(bool& onObject, Real& objectOffset, Real& objectHalfWidth);
   // Floor probe straight down from the feet at a horizontal offset; writes sensorAngleRight.
-  Real feetProbe(Real offsetX);
+  // underFeet: the probe looks the way the feet point, up from the head side of the screen while
+  // gravity is reversed (the centre probe of edge balancing); otherwise it always looks down.
+  Real feetProbe(Real offsetX, bool underFeet = false);
   // Sets the balancing animation when standing at a ledge; false when not balancing.
   virtual bool balanceAtLedge() = 0;
   // tryJump once the strength is known (false: no press, or no room above the head).

@@ -98,8 +98,13 @@ void Character::animateCharacter(const AnimationStyle& style) {
     frameTimer = 7;
   }
 
+  // The colour alternation belongs to animation 33's frames: a -5 command hands the read over to
+  // the animation it names (without the super table), so the frame comes from that script.
+  int readFrom = useNumber;
+  const int at = scriptPos >= 0 && scriptPos < use.entryCount() ? scriptPos : 0;
+  if (use.entry(at) == -5) readFrom = at + 1 < use.entryCount() ? use.entry(at + 1) : 0;
   const std::int16_t previousFrame = frame;
-  if (advanceScript(use) && style.alternateColours && useNumber == character::ANIM_SUPER_WALK &&
+  if (advanceScript(use) && style.alternateColours && readFrom == character::ANIM_SUPER_WALK &&
       previousFrame < character::SUPER_COLOUR_LIMIT) {
     frame = static_cast<std::int16_t>(frame + character::SUPER_COLOUR_OFFSET);
   }

@@ -43,6 +43,13 @@ inline constexpr float JUMP_RELEASE_SPEED = 4.0f;
 inline constexpr float RUNNING_SPEED = 6.0f;
 inline constexpr float SUPER_RUNNING_SPEED = 8.0f;
 
+// Top of the stage in screen coordinates: gliding above it halves the speed, climbing stops at it.
+inline constexpr float STAGE_TOP = 16.0f;
+
+// A frame timer that the animation step's decrement wraps to 32767, so that the script does not
+// advance and a frame set by the movement code stays (Rokko's slide and climb).
+inline constexpr std::int16_t HOLD_FRAME_TIMER = -32768;
+
 // ---- Archives ----
 inline constexpr std::int32_t VESKO_ARCHIVE_ID = 222444229;
 inline constexpr std::int32_t ROKKO_ARCHIVE_ID = 222444243;
@@ -95,10 +102,11 @@ inline constexpr int IDLE_LATE_POSITION = 172;
 inline constexpr int ROKKO_BALANCE_START = 4;
 
 // ---- Fixed frame numbers ----
-// Tumble: 12 frames from here, one per 22/256 of a turn.
+// Tumble: frames from here, one per 22/256 of a turn. The top byte of the angle plus 11 reaches
+// first + 12; turned over (plus 113) it reaches first + 16, so a sprite set holds 17 of them.
 inline constexpr int VESKO_TUMBLE_FIRST = 59;
 inline constexpr int ROKKO_TUMBLE_FIRST = 13;
-inline constexpr int TUMBLE_FRAMES = 12;
+inline constexpr int TUMBLE_FRAMES = (255 + 113) / 22 + 1;
 // Vesko's super walking alternates each frame below this with the frame 8 above it.
 inline constexpr int SUPER_COLOUR_LIMIT = 89;
 inline constexpr int SUPER_COLOUR_OFFSET = 8;

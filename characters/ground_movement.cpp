@@ -10,13 +10,6 @@ namespace vk {
 
 using namespace CharacterStatus;
 
-namespace {
-
-// Strictly within 45 degrees of level.
-bool nearlyLevel(Angle a) { return a > Angle(0xE0000000u) && a < Angle(0x20000000u); }
-
-}  // namespace
-
 void Character::face(bool left) {
   if (left) {
     status |= FACING_LEFT;
@@ -112,12 +105,19 @@ void Character::groundControlSteps() {
   blockByWalls();
 }
 
-Real Character::feetProbe(Real offsetX) {
+Real Character::feetProbe(Real offsetX, bool underFeet) {
   SensorResult r;
   r.distance = SENSOR_RANGE();
-  r.flags = CollisionFlags::FLOOR;
   r.angle = sensorAngleRight;
-  const Real d = floorSensor(world->collision, position, collisionLayer, r, RealVec(offsetX, radius.y));
+  const RealVec offsets(offsetX, radius.y);
+  Real d;
+  if (underFeet && gravityReversed != 0) {
+    r.flags = CollisionFlags::CEILING;
+    d = ceilingSensor(world->collision, position, collisionLayer, r, offsets);
+  } else {
+    r.flags = CollisionFlags::FLOOR;
+    d = floorSensor(world->collision, position, collisionLayer, r, offsets);
+  }
   sensorAngleRight = r.angle;
   return d;
 }
@@ -137,7 +137,7 @@ Character::Ledge Character::findLedge(bool& onObject, Real& objectOffset, Real& 
     if (d >= Real(2.0f) * w - scaled(2.0f)) return Ledge::Right;
     return Ledge::None;
   }
-  if (feetProbe(0.0f) < scaled(12.0f)) return Ledge::None;
+  if (feetProbe(0.0f, true) < scaled(12.0f)) return Ledge::None;
   if (prevSensorAngleLeft.isOne()) return Ledge::Left;
   if (prevSensorAngleRight.isOne()) return Ledge::Right;
   return Ledge::None;
@@ -152,7 +152,9 @@ void Character::blockByWalls() {
   if (groundSpeed == Real(0.0f)) return;
   const Angle direction = groundSpeed < Real(0.0f) ? groundAngle + Angle(0x40000000u)
                                                    : groundAngle - Angle(0x40000000u);
-  RealVec ahead = position + velocity;
+  // The point ahead on screen; the probes look the other way up while gravity is reversed.
+  const bool reversed = gravityReversed != 0;
+  RealVec ahead = position + (reversed ? RealVec(velocity.x, -velocity.y) : velocity);
   sensorAngleRight = direction;
   sensorAngleLeft = direction;
 
@@ -161,22 +163,31 @@ void Character::blockByWalls() {
   r.angle = sensorAngleRight;
   const Real reach = scaled(character::SIDE_REACH).floor();
   const std::uint32_t mode = groundModeOf(direction);
-  if (mode == GroundMode::FLOOR) {
-    r.flags = CollisionFlags::FLOOR;
-    const Real d = floorSensorAt(world->collision, ahead, collisionLayer, r, reach);
+  if (mode == GroundMode::FLOOR || mode == GroundMode::CEILING) {
+    // Floor and ceiling trade places on screen while reversed; the correction stays in the
+    // character's frame.
+    Real d;
+    if ((mode == GroundMode::FLOOR) != reversed) {
+      r.flags = CollisionFlags::FLOOR;
+      d = floorSensorAt(world->collision, ahead, collisionLayer, r, reach);
+    } else {
+      r.flags = CollisionFlags::CEILING;
+      d = ceilingSensorAt(world->collision, ahead, collisionLayer, r, reach);
+    }
     sensorAngleRight = r.angle;
-    if (d < Real(0.0f)) velocity.y += d;
+    if (d < Real(0.0f)) {
+      if (mode == GroundMode::FLOOR) {
+        velocity.y += d;
+      } else {
+        velocity.y -= d;
+      }
+    }
     return;
   }
-  if (mode == GroundMode::CEILING) {
-    r.flags = CollisionFlags::CEILING;
-    const Real d = ceilingSensorAt(world->collision, ahead, collisionLayer, r, reach);
-    sensorAngleRight = r.angle;
-    if (d < Real(0.0f)) velocity.y -= d;
-    return;
+  // Walls are probed a little towards the feet, at knee height, when travel is about level.
+  if ((static_cast<std::uint32_t>(direction.raw()) & 0x38FFFFFFu) == 0) {
+    ahead.y += reversed ? -scaled(8.0f) : scaled(8.0f);
   }
-  // Walls are probed a little below the centre, at knee height, when travel is about level.
-  if ((static_cast<std::uint32_t>(direction.raw()) & 0x38FFFFFFu) == 0) ahead.y += scaled(8.0f);
   if (mode == GroundMode::LEFT_WALL) {
     r.flags = CollisionFlags::LEFT_WALL;
     const Real d = leftWallSensorAt(world->collision, ahead, collisionLayer, r, reach);
@@ -200,7 +211,17 @@ void Character::blockByWalls() {
   }
 }
 
-void Character::senseGround() { senseGroundByMode(); }
+void Character::senseGround() {
+  if (gravityReversed == 0) {
+    senseGroundByMode();
+    return;
+  }
+  // The ground routines work on the angle as seen on screen: a reversed character standing on
+  // level ground is followed along a ceiling.
+  groundAngle = mirrorAngle(groundAngle);
+  senseGroundByMode();
+  groundAngle = mirrorAngle(groundAngle);
+}
 
 void Character::senseGroundByMode() {
   if (has(ON_OBJECT)) {

@@ -1,4 +1,6 @@
-// Rokko's own steps: balancing, its jump and transformation, landing, and its animation.
+// Rokko's own steps: balancing, its jump and the press that transforms it or starts a glide,
+// landing (which turns a glide into a slide), the airborne hook that runs its move states, and its
+// animation.
 #include "characters/rokko.h"
 
 #include <stdexcept>
@@ -31,9 +33,9 @@ bool Rokko::balanceAtLedge() {
   if (facingLeft() != left) {
     // Turning to the ledge starts the balancing part-way in.
     face(left);
-    scriptPos = 4;
+    scriptPos = character::ROKKO_BALANCE_START;
     frameTimer = 0;
-    playingAnimation = 6;
+    playingAnimation = character::ANIM_BALANCE;
   }
   return true;
 }
@@ -47,19 +49,52 @@ void Rokko::jumpControl() {
   }
   if (velocity.y < -scaled(character::JUMP_RELEASE_SPEED)) {
     if (!held(JUMP_BUTTONS)) velocity.y = -scaled(character::JUMP_RELEASE_SPEED);
-  } else if (moveState == 0 && pressed(JUMP_BUTTONS)) {
-    // Without the rings for a transformation this press is where a glide starts; gliding
-    // (moveState 1 and the states after it) is not part of this engine yet.
+  } else if (moveState == RokkoMove::NONE && pressed(JUMP_BUTTONS)) {
+    // The second press transforms Rokko when the rings allow it, and spreads its arms otherwise.
+    // The rest of this tick's airborne steps (air control, gravity, collideInAir) still run.
     if (superForm == 0 && *world->counters.ringCount >= 50) {
       transformToSuperForm(character::ANIM_ROKKO_TRANSFORM, character::ROKKO_SUPER_MOTION);
+    } else {
+      startGlide();
     }
   }
 }
 
+bool Rokko::specialAirborneTick() {
+  if (moveState == RokkoMove::NONE) return false;
+  glideControl();
+  keepInsideStage();
+  move(false);
+  specialMove();
+  return true;
+}
+
+void Rokko::specialMove() {
+  switch (moveState) {
+    case RokkoMove::GLIDING: glideStep(); break;
+    case RokkoMove::DROPPING: dropStep(); break;
+    case RokkoMove::SLIDING: slideStep(); break;
+    case RokkoMove::CLIMBING: climbStep(); break;
+    case RokkoMove::LEDGE_CLIMB: ledgeClimbStep(); break;
+    default: break;
+  }
+}
+
 void Rokko::land(bool fromAir, bool keepState) {
+  // Put down while gliding (a platform's touchDown): the glide ends in a slide instead.
+  if (!fromAir && !keepState && has(AIRBORNE) && moveState == RokkoMove::GLIDING) {
+    startSlide();
+    return;
+  }
   Character::land(fromAir, keepState);
-  moveState = 0;
+  moveState = RokkoMove::NONE;
   if (static_cast<unsigned>(animation) >= 31u || animation == 20) animation = character::ANIM_WALK;
+}
+
+void Rokko::keepFeetOnLanding() {
+  Real d = radius.y - scaledRadius(character::STANDING_RADIUS).y;
+  if (gravityReversed != 0) d = -d;
+  position.y.setWholePart(position.y.floor() + d);
 }
 
 void Rokko::animate() { animateCharacter(AnimationStyle{false, character::ANIM_RUN, false}); }

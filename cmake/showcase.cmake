@@ -1,6 +1,9 @@
 # add_showcase(<name>): one program = the shared engine + the entry point + its own build folder.
 # A build folder holds constants, tables and data only (scale, build number, stage table, demos);
-# no program links another build's folder.
+# no program links another build's folder. `cmake --install` puts the program in bin/ (its data
+# goes to share/veskorun/data: content/CMakeLists.txt).
+include(GNUInstallDirs)
+
 function(add_showcase name)
   file(GLOB build_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/builds/${name}/*.cpp)
   # Demo recordings: each demo_N.input script becomes DEMO_RECORDING_N (record bytes) at build time.
@@ -25,4 +28,5 @@ function(add_showcase name)
   target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_build -Wl,--no-whole-archive engine)
   veskorun_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

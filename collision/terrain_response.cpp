@@ -170,30 +170,52 @@ class AirResponse {
     characterEvent(c_, "wall");
   }
 
-  // True when the head hit a ceiling; angle_ holds its angle.
+  // True when the head hit a ceiling; angle_ holds its angle. While gravity is reversed the head
+  // points down the screen: the pairs below the body look for a floor, the angle is mirrored and
+  // the correction goes the other way.
   bool head(Real ceilingRange) {
-    SensorResult r = query(-c_.lastMove.y, CollisionFlags::CEILING, angle_);
-    bool hit = headSensorPair(c_.sensorBody(), r, c_.radius);
+    const bool reversed = c_.gravityReversed != 0;
+    const std::uint8_t mask = reversed ? CollisionFlags::FLOOR : CollisionFlags::CEILING;
+    SensorResult r = query(-c_.lastMove.y, mask, angle_);
+    bool hit = reversed ? landingSensorPair(c_.sensorBody(), r, c_.radius)
+                        : headSensorPair(c_.sensorBody(), r, c_.radius);
     if (!hit) {
-      r = query(ceilingRange, CollisionFlags::CEILING, angle_);
-      ceilingSensorPair(c_.sensorBody(), r, c_.radius);
+      r = query(ceilingRange, mask, angle_);
+      if (reversed) {
+        floorSensorPair(c_.sensorBody(), r, c_.radius);
+      } else {
+        ceilingSensorPair(c_.sensorBody(), r, c_.radius);
+      }
       hit = r.distance < Real(0.0f);
     }
     angle_ = r.angle;
     if (!hit) return false;
-    setWhole(c_.position.y, c_.position.y.floor() - r.distance);
+    if (reversed) {
+      angle_ = mirrorAngle(angle_);
+      setWhole(c_.position.y, c_.position.y.floor() + r.distance);
+    } else {
+      setWhole(c_.position.y, c_.position.y.floor() - r.distance);
+    }
     characterEvent(c_, "ceiling");
     return true;
   }
 
   // True when a floor was reached; the feet are then on it and angle_ holds its angle.
-  // deepFalling selects the falling case's depth rule for the fallback pair.
+  // deepFalling selects the falling case's depth rule for the fallback pair. While gravity is
+  // reversed the feet point up the screen: the pairs above the body look for a ceiling.
   bool landing(Real floorRange, bool deepFalling) {
-    SensorResult r = query(-c_.lastMove.y, CollisionFlags::FLOOR, angle_);
-    bool hit = landingSensorPair(c_.sensorBody(), r, c_.radius);
+    const bool reversed = c_.gravityReversed != 0;
+    const std::uint8_t mask = reversed ? CollisionFlags::CEILING : CollisionFlags::FLOOR;
+    SensorResult r = query(-c_.lastMove.y, mask, angle_);
+    bool hit = reversed ? headSensorPair(c_.sensorBody(), r, c_.radius)
+                        : landingSensorPair(c_.sensorBody(), r, c_.radius);
     if (!hit) {
-      r = query(floorRange, CollisionFlags::FLOOR, angle_);
-      floorSensorPair(c_.sensorBody(), r, c_.radius);
+      r = query(floorRange, mask, angle_);
+      if (reversed) {
+        ceilingSensorPair(c_.sensorBody(), r, c_.radius);
+      } else {
+        floorSensorPair(c_.sensorBody(), r, c_.radius);
+      }
       hit = r.distance < Real(0.0f);
       if (hit && deepFalling) {
         const Real depth = -(c_.velocity.y.floor() + Real(8.0f) * Real(SCALE));
@@ -202,8 +224,13 @@ class AirResponse {
     }
     angle_ = r.angle;
     if (!hit) return false;
-    setWhole(c_.position.y, c_.position.y.floor() + r.distance);
-    c_.groundAngle = r.angle;
+    if (reversed) {
+      angle_ = mirrorAngle(angle_);
+      setWhole(c_.position.y, c_.position.y.floor() - r.distance);
+    } else {
+      setWhole(c_.position.y, c_.position.y.floor() + r.distance);
+    }
+    c_.groundAngle = angle_;
     return true;
   }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/data_paths.h"
 #include "input/input_system.h"
 
 namespace vk {
@@ -22,7 +23,7 @@ std::size_t readPrefix(const std::filesystem::path& path, std::uint8_t* out, std
 
 }  // namespace
 
-std::filesystem::path configFolder() { return "cfg"; }
+std::filesystem::path configFolder() { return dataPaths().configFolder; }
 
 std::filesystem::path playerFilePath(int player) {
   return configFolder() / ("player" + std::to_string(player + 1) + ".dev");

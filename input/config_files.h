@@ -1,6 +1,7 @@
-// The controller configuration files under "cfg" (relative to the working directory): one bindings
-// file per device, "cfg/<name>.cfg" (88 bytes: 16-byte instance GUID, eighteen 32-bit bindings),
-// and one file per player, "cfg/player1.dev" and "cfg/player2.dev" (the 16-byte GUID of the
+// The controller configuration files in the settings folder (core/data_paths.h: "cfg" in a build
+// tree, else $XDG_CONFIG_HOME/veskorun; written "cfg" below): one bindings file per device,
+// "cfg/<name>.cfg" (88 bytes: 16-byte instance GUID, eighteen 32-bit bindings), and one file per
+// player, "cfg/player1.dev" and "cfg/player2.dev" (the 16-byte GUID of the
 // controller that player used). Raw little-endian bytes, no header; a file that does not match is
 // ignored. Device names become safe file names, and every file is written under a temporary name
 // and renamed over the old one. Byte layouts: input/config_layout.h and docs/input.md.
@@ -16,6 +17,7 @@
 
 namespace vk {
 
+// The settings folder in use.
 std::filesystem::path configFolder();
 // "cfg/player1.dev" for player 0, "cfg/player2.dev" for player 1.
 std::filesystem::path playerFilePath(int player);

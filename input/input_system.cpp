@@ -49,7 +49,7 @@ bool InputSystem::start() {
   if (!port.start()) return false;
   g_input.started = true;
   std::error_code ignored;  // an existing folder is not an error; a missing one only loses saving
-  std::filesystem::create_directory(configFolder(), ignored);
+  std::filesystem::create_directories(configFolder(), ignored);
   g_input.controllers.push_back(std::make_unique<NullController>());
   std::vector<platform::InputDeviceInfo> devices;
   if (!port.enumerate(devices)) return false;

@@ -1,7 +1,10 @@
 #include "input/keyboard_controller.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
+#include "core/data_paths.h"
 #include "input/config_files.h"
 #include "input/recording.h"
 
@@ -105,7 +108,10 @@ void DebugKeyboardController::startRecording() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  recordingPath_ = recordingFileName(local);
+  const std::filesystem::path folder = dataPaths().recordingFolder;
+  std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  recordingPath_ = (folder / recordingFileName(local)).string();
   file_ = std::fopen(recordingPath_.c_str(), "wb");
   if (file_ == nullptr) return;  // the game runs on without recording
   frame_ = 0;

@@ -52,6 +52,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return line;
       }
       line.replayFile = argv[++i];
+    } else if (std::strcmp(arg, "--data") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        line.error = "--data needs a folder";
+        return line;
+      }
+      line.dataFolder = argv[++i];
     } else if (std::strcmp(arg, "--ticks") == 0) {
       if (!readNumber(argc, argv, i, 1, UINT32_MAX, line.ticks, line)) return line;
     } else if (std::strcmp(arg, "--stage") == 0) {
@@ -76,7 +82,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
-         " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N]"
+         " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--data DIR]"
          " [--stage N [--players 2]] [--show-collision] [--help] [--version]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
@@ -87,7 +93,8 @@ std::string usageText(const char* programName) {
          "                 the stage is left (with --replay, player 1 replays from its first tick)\n"
          "  --players 2    with --stage: player 2 joins\n"
          "  --show-collision  draw the terrain's collision lines and the sensor probes over the stage\n"
-         "  --help         show this text\n"
+         "  --data DIR     read the game's data from DIR instead of searching for it\n"
+         "  --help         show this text and where data, settings and recordings are\n"
          "  --version      show the program's version\n";
 }
 

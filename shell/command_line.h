@@ -1,5 +1,5 @@
 // The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE,
-// --stage N, --players N, --show-collision, --help, --version.
+// --stage N, --players N, --show-collision, --data DIR, --help, --version.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ struct CommandLine {
   int stage = -1;            // --stage: start this stage directly (-1: the front end)
   int players = 1;           // --players: 1 or 2, with --stage
   bool showCollision = false;  // --show-collision: terrain lines and probe points over the stage
+  std::string dataFolder;                          // --data: the data folder, no search
   bool help = false;
   bool version = false;
   std::string error;  // non-empty when the arguments could not be understood

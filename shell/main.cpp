@@ -1,9 +1,11 @@
-// Program entry: picks the platform backend from the command line and runs the game on it.
+// Program entry: finds the data folder and the settings and recordings folders, picks the platform
+// backend from the command line and runs the game on it.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "core/build_info.h"
+#include "core/data_paths.h"
 #include "input/recording.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -18,8 +20,10 @@ int main(int argc, char** argv) {
                  vk::usageText(vk::BUILD.programName).c_str());
     return 2;
   }
+  const vk::DataPaths paths = vk::findDataPaths(vk::currentPathEnvironment(line.dataFolder));
   if (line.help) {
-    std::fputs(vk::usageText(vk::BUILD.programName).c_str(), stdout);
+    std::printf("%s\n%s", vk::usageText(vk::BUILD.programName).c_str(),
+                vk::describeDataPaths(paths).c_str());
     return 0;
   }
   if (line.version) {
@@ -45,6 +49,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Without its data the game could only show its fallback screen: stop before any window opens.
+  if (paths.dataFolder.empty()) {
+    std::fprintf(stderr, "%s: cannot find the game's data (--data DIR names it)\n%s",
+                 vk::BUILD.programName, vk::describeDataPaths(paths).c_str());
+    return 2;
+  }
+  vk::useDataPaths(paths);
 
   std::unique_ptr<vk::platform::Platform> backend;
   if (line.headless) {

@@ -5,6 +5,8 @@
 #include "characters/vesko.h"
 #include "core/constants.h"
 #include "lab_session.h"
+#include "lab_sprites.h"
+#include "render/draw_system.h"
 
 namespace vk {
 namespace {
@@ -127,6 +129,34 @@ TEST_F(AnimationTest, SuperWalkingAlternatesColourSets) {
   }
   // Entries 80..83: + 8 whenever the previous frame was below 89.
   EXPECT_EQ(frames, (std::vector<int>{88, 89, 82, 91}));
+}
+
+TEST_F(AnimationTest, AfterAHandOverOnlyFramesReadFromAnimation33AlternateColourSets) {
+  // Stand-in scripts: 38 (super crouch) hands over to 33; 33 hands over to 36 after one frame.
+  std::vector<std::vector<std::int16_t>> scripts(character::LAST_ANIMATION + 1);
+  scripts[33] = {-1, 80, -5, 36};
+  scripts[36] = {3, 90, -1};
+  scripts[38] = {3, -5, 33};
+  constexpr std::int32_t id = 424242;
+  DrawSystem::registerResource(new lab::LabSpriteSet(id, scripts));
+  c().spriteSet = findGraphicsArchive(id);
+  c().superForm = 1;
+  struct Case {
+    int request;
+    int scriptPos;
+    int expected;
+  };
+  // Into 33: its first frame alternates. Out of 33 into 36: 36's frame does not.
+  for (const Case& k : {Case{8, 0, 88}, Case{0, 1, 90}}) {
+    SCOPED_TRACE(k.request);
+    play(k.request);
+    c().scriptPos = static_cast<std::int16_t>(k.scriptPos);
+    c().frame = 0;
+    c().animate();
+    EXPECT_EQ(c().frame, k.expected);
+  }
+  c().spriteSet = nullptr;
+  DrawSystem::releaseResources(RESOURCE_GRAPHICS_ARCHIVE, id);
 }
 
 class RokkoAnimationTest : public AnimationTest {

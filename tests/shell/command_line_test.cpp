@@ -30,6 +30,8 @@ TEST(CommandLine, SettingsChoiceAndReplay) {
   const CommandLine line = parse({"--replay", "run.VKR"});
   EXPECT_TRUE(line.error.empty());
   EXPECT_EQ(line.replayFile, "run.VKR");
+  EXPECT_EQ(parse({"--data", "/opt/vk/data", "--headless"}).dataFolder, "/opt/vk/data");
+  EXPECT_TRUE(parse({}).dataFolder.empty());
 }
 
 TEST(CommandLine, DirectStartPlayersAndCollisionView) {
@@ -51,8 +53,8 @@ TEST(CommandLine, DirectStartPlayersAndCollisionView) {
 TEST(CommandLine, RejectsBadInput) {
   for (auto args : {std::vector<const char*>{"--ticks"}, {"--ticks", "0"}, {"--ticks", "12x"},
                     {"--ticks", "-5"}, {"--ticks", "99999999999"}, {"--fast"}, {"--replay"},
-                    {"--replay", ""}, {"--stage"}, {"--stage", "-1"}, {"--stage", "256"},
-                    {"--stage", "one"}, {"--stage", "1", "--players", "3"},
+                    {"--replay", ""}, {"--data"}, {"--data", ""}, {"--stage"}, {"--stage", "-1"},
+                    {"--stage", "256"}, {"--stage", "one"}, {"--stage", "1", "--players", "3"},
                     {"--stage", "1", "--players", "0"}, {"--players", "2"}}) {
     EXPECT_FALSE(parse(args).error.empty()) << args.back();
   }

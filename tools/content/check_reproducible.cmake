@@ -8,6 +8,12 @@ execute_process(COMMAND ${PICTURES_TOOL} license ${SOURCE}/content/pictures/lice
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${PICTURES_TOOL} backgrounds ${SCRATCH}/vkx_backgrounds.kpa
                 COMMAND_ERROR_IS_FATAL ANY)
+set(characters ${SOURCE}/content/characters)
+execute_process(COMMAND ${CHARACTER_ART} ${characters}/numbers.txt ${SCRATCH}
+                        ${characters}/vesko.txt ${characters}/rokko.txt COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${FRONTEND_ART} ${SOURCE}/content/font/strokes.txt
+                        ${SOURCE}/content/frontend/frontend.txt ${characters}/vesko.txt
+                        ${characters}/rokko.txt ${SCRATCH} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${OBJECT_ART} ${SOURCE}/content/palette.txt ${SCRATCH}
                 COMMAND_ERROR_IS_FATAL ANY)
 set(pairs)
@@ -20,6 +26,9 @@ foreach(stage_source IN LISTS stage_sources)
   execute_process(COMMAND ${STAGE_COMPILER} ${stage_source} ${SOURCE}/content/palette.txt
                           ${SCRATCH}/${stage}.kpa COMMAND_ERROR_IS_FATAL ANY)
   list(APPEND pairs "${stage}.kpa|${KPA}/${stage}.kpa")
+endforeach()
+foreach(name vkx_player_vesko_v1_6 vkx_player_rokko vkx_title vkx_pselect)
+  list(APPEND pairs "${name}.kpa|${KPA}/${name}.kpa")
 endforeach()
 foreach(pair ${pairs} "vkx_font.kpa|${KPA}/vkx_font.kpa" "font_glyphs.cpp|${GLYPHS}"
              "vkx_license.kpa|${KPA}/vkx_license.kpa" "vkx_backgrounds.kpa|${KPA}/vkx_backgrounds.kpa")

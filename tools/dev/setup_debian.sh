@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 xdotool x11-utils
   libcairo2-dev librsvg2-dev libfreetype-dev
+  desktop-file-utils appstream
   clang libclang-rt-14-dev zlib1g-dev
 )
 

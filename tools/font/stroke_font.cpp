@@ -159,4 +159,23 @@ std::vector<std::uint8_t> straightBgra(cairo_surface_t* surface) {
   return out;
 }
 
+cairo_surface_t* surfaceFromStraightBgra(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                         std::uint32_t height) {
+  cairo_surface_t* s =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
+      unsigned char* q = data + std::size_t(y) * stride + std::size_t(x) * 4;
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<unsigned char>(p[c] * p[3] / 255);
+      q[3] = p[3];
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
 }  // namespace vk::tools

@@ -43,5 +43,8 @@ void addGlyphPath(cairo_t* cr, const StrokeGlyph& glyph, double x, double y, dou
 
 // Converts a cairo ARGB32 surface (premultiplied) into straight-alpha B, G, R, A bytes.
 std::vector<std::uint8_t> straightBgra(cairo_surface_t* surface);
+// The other way: a new ARGB32 surface from straight-alpha B, G, R, A bytes (previews, sheets).
+cairo_surface_t* surfaceFromStraightBgra(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                         std::uint32_t height);
 
 }  // namespace vk::tools

@@ -1,17 +1,27 @@
-// frontend_art: draws the title and player-select pictures with cairo and writes two archives.
-//   frontend_art STROKES.txt FRONTEND.txt OUT_DIR [PREVIEW_DIR]
+// frontend_art: draws the title and player-select pictures with cairo and writes two archives;
+// with --icons, draws the desktop icon from the title's emblem instead.
+//   frontend_art STROKES.txt FRONTEND.txt VESKO_RIG.txt ROKKO_RIG.txt OUT_DIR [PREVIEW_DIR]
+//   frontend_art --icons FRONTEND.txt OUT_DIR NAME
 // vkx_title.kpa: 0 and 1 the top and bottom bands (drawn from their top-left corner), 2-4 the
 //   title picture from back to front (sky, hills, logotype; centred), 5-11 the emblem's poses:
 //   5-8 rising, 9 at rest, 10 its wings (drawn over 9), 11 the spark that follows it up.
 // vkx_pselect.kpa: 0 and 1 Vesko's front and back card, 4 and 5 Rokko's; 2 and 3 hold no image.
+//   The cards show the characters' own rigs (content/characters) in their "card" pose.
+// Icons: OUT_DIR/<N>x<N>/apps/NAME.png for N = 48, 64, 128, 256 and OUT_DIR/scalable/apps/NAME.svg,
+//   the layout of an icon theme, so that the folder installs as it is.
 // Every picture is drawn from code and the text source; the output is the same on every run.
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/characters/character_rig.h"
+#include "tools/characters/rig_painter.h"
 #include "tools/font/stroke_font.h"
 #include "tools/frontend_art/art_source.h"
 #include "tools/kpa/archive_writer.h"
@@ -20,6 +30,7 @@ namespace {
 
 using vk::tools::ArtRgb;
 using vk::tools::ArtSource;
+using vk::tools::CharacterRig;
 using vk::tools::StrokeFont;
 using vk::tools::WriterArchive;
 using vk::tools::WriterFrame;
@@ -435,73 +446,36 @@ WriterArchive titleArchive(const ArtSource& src, const StrokeFont& font) {
 
 // ---- Player-select archive ----
 
-// The runner Vesko: a round helmet with a visor and a lightning stripe.
-void drawVesko(cairo_t* cr, const ArtSource& src, double cx, double cy, bool back) {
-  cairo_new_path(cr);
-  cairo_arc(cr, cx, cy, 58, 0, 2 * kPi);
-  setColor(cr, back ? mix(src.color("deepteal"), src.color("night"), 0.5) : src.color("teal"));
-  cairo_fill_preserve(cr);
-  setColor(cr, src.color("night"));
-  cairo_set_line_width(cr, 6);
-  cairo_stroke(cr);
-  if (!back) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, cx - 40, cy - 6);
-    cairo_curve_to(cr, cx - 10, cy - 22, cx + 30, cy - 22, cx + 56, cy - 4);
-    cairo_line_to(cr, cx + 52, cy + 14);
-    cairo_curve_to(cr, cx + 26, cy + 2, cx - 12, cy + 2, cx - 38, cy + 14);
-    cairo_close_path(cr);
-    setColor(cr, src.color("ember"));
-    cairo_fill_preserve(cr);
-    setColor(cr, src.color("night"));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-  }
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 8, cy - 56);
-  cairo_line_to(cr, cx - 22, cy - 30);
-  cairo_line_to(cr, cx - 8, cy - 32);
-  cairo_line_to(cr, cx - 18, cy - 12);
-  setColor(cr, src.color("sun"));
-  cairo_set_line_width(cr, 5);
-  cairo_stroke(cr);
-}
-
-// The glider Rokko: a hood with a long scarf streaming back.
-void drawRokko(cairo_t* cr, const ArtSource& src, double cx, double cy, bool back) {
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 30, cy + 30);
-  cairo_curve_to(cr, cx - 70, cy + 44, cx - 90, cy + 10, cx - 86, cy - 14);
-  cairo_curve_to(cr, cx - 70, cy + 4, cx - 50, cy + 14, cx - 28, cy + 12);
-  cairo_close_path(cr);
-  setColor(cr, src.color("ember"));
+// The character of a card: the rig's "card" pose, the same rig the stages show. The back of the
+// card shows it as a silhouette in the card's shade.
+void drawCardCharacter(cairo_t* cr, const CharacterRig& rig, const ArtSource& src, bool back) {
+  vk::tools::PoseView view;
+  view.x = 88;
+  view.y = 88;
+  view.pixels = 2.7;
+  cairo_push_group(cr);
+  // A pale glow behind the figure keeps dark hoods apart from the card's night blue.
+  cairo_pattern_t* glow = cairo_pattern_create_radial(88, 80, 8, 88, 80, 64);
+  const ArtRgb& cream = src.color("cream");
+  cairo_pattern_add_color_stop_rgba(glow, 0, cream.r, cream.g, cream.b, 0.55);
+  cairo_pattern_add_color_stop_rgba(glow, 1, cream.r, cream.g, cream.b, 0.0);
+  cairo_set_source(cr, glow);
+  cairo_arc(cr, 88, 80, 64, 0, 2 * kPi);
   cairo_fill(cr);
-  cairo_new_path(cr);
-  cairo_move_to(cr, cx - 52, cy + 44);
-  cairo_curve_to(cr, cx - 60, cy - 40, cx - 20, cy - 66, cx + 14, cy - 62);
-  cairo_curve_to(cr, cx + 56, cy - 56, cx + 64, cy - 10, cx + 52, cy + 44);
-  cairo_close_path(cr);
-  setColor(cr, back ? mix(src.color("plum"), src.color("night"), 0.5) : src.color("plum"));
-  cairo_fill_preserve(cr);
-  setColor(cr, src.color("night"));
-  cairo_set_line_width(cr, 6);
-  cairo_stroke(cr);
-  if (!back) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx + 12, cy + 2, 30, 0, 2 * kPi);
-    setColor(cr, src.color("cream"));
-    cairo_fill(cr);
-    for (int e = 0; e < 2; ++e) {
-      cairo_new_path(cr);
-      cairo_arc(cr, cx + 2 + e * 22, cy - 2, 5, 0, 2 * kPi);
-      setColor(cr, src.color("night"));
-      cairo_fill(cr);
-    }
+  cairo_pattern_destroy(glow);
+  vk::tools::paintPose(cr, rig, rig.pose("card"), view);
+  if (back) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+    setColor(cr, mix(src.color("dusk"), src.color("night"), 0.55), 0.82);
+    cairo_paint(cr);
   }
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
 }
 
 // One selector card (176 x 200, centred): a framed medallion with the character and its name.
-WriterFrame card(const ArtSource& src, const StrokeFont& font, bool rokko, bool back) {
+WriterFrame card(const ArtSource& src, const StrokeFont& font, const CharacterRig& rig, bool rokko,
+                 bool back) {
   Canvas c(176, 200);
   cairo_t* cr = c.cr();
   const ArtRgb frameColor = back ? mix(src.color("dusk"), src.color("night"), 0.4) : src.color("dusk");
@@ -517,7 +491,7 @@ WriterFrame card(const ArtSource& src, const StrokeFont& font, bool rokko, bool 
   setColor(cr, back ? src.color("violet") : src.color("sun"));
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
-  if (rokko) drawRokko(cr, src, 88, 84, back); else drawVesko(cr, src, 88, 84, back);
+  drawCardCharacter(cr, rig, src, back);
   const TextStyle name{4.2, 3.6, 1.8, 1.5};
   cairo_pattern_t* fill = solid(back ? src.color("violet") : src.color("cream"));
   drawTextCentred(cr, font, src.text(rokko ? "player_b" : "player_a"), 88, 160, name, fill,
@@ -526,15 +500,16 @@ WriterFrame card(const ArtSource& src, const StrokeFont& font, bool rokko, bool 
   return c.centredFrame();
 }
 
-WriterArchive pselectArchive(const ArtSource& src, const StrokeFont& font) {
+WriterArchive pselectArchive(const ArtSource& src, const StrokeFont& font, const CharacterRig& vesko,
+                             const CharacterRig& rokko) {
   WriterArchive a;
   a.identifier = 0x2E2F1C7;
-  a.frames.push_back(card(src, font, false, false));
-  a.frames.push_back(card(src, font, false, true));
+  a.frames.push_back(card(src, font, vesko, false, false));
+  a.frames.push_back(card(src, font, vesko, false, true));
   a.frames.push_back(WriterFrame{});
   a.frames.push_back(WriterFrame{});
-  a.frames.push_back(card(src, font, true, false));
-  a.frames.push_back(card(src, font, true, true));
+  a.frames.push_back(card(src, font, rokko, true, false));
+  a.frames.push_back(card(src, font, rokko, true, true));
   return a;
 }
 
@@ -543,38 +518,84 @@ void savePreviews(const WriterArchive& a, const std::string& dir, const std::str
   for (std::size_t i = 0; i < a.frames.size(); ++i) {
     const WriterFrame& f = a.frames[i];
     if (!f.hasImage) continue;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(f.width),
-                                                    static_cast<int>(f.height));
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-      for (std::uint32_t x = 0; x < f.width; ++x) {
-        const std::uint8_t* p = &f.pixels[(std::size_t(y) * f.width + x) * 4];
-        unsigned char* q = data + std::size_t(y) * stride + std::size_t(x) * 4;
-        for (int c = 0; c < 3; ++c) q[c] = static_cast<unsigned char>(p[c] * p[3] / 255);
-        q[3] = p[3];
-      }
-    }
-    cairo_surface_mark_dirty(s);
+    cairo_surface_t* s = vk::tools::surfaceFromStraightBgra(f.pixels, f.width, f.height);
     cairo_surface_write_to_png(s, (dir + "/" + name + "_" + std::to_string(i) + ".png").c_str());
     cairo_surface_destroy(s);
   }
 }
 
+// ---- Desktop icon ----
+
+// The emblem on a rounded night-sky tile, drawn into a size x size square.
+void drawIcon(cairo_t* cr, const ArtSource& src, double size) {
+  const double m = size * 0.04;  // margin: themes expect a little air around the tile
+  const double r = size * 0.18;  // corner radius
+  const double x0 = m, y0 = m, x1 = size - m, y1 = size - m;
+  cairo_new_path(cr);
+  cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+  cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+  cairo_pattern_t* sky = vertical(y0, y1, src.color("night"), src.color("violet"));
+  cairo_set_source(cr, sky);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sky);
+  drawMark(cr, src, size * 0.5, size * 0.5, size * 0.34);
+}
+
+void writeIcons(const ArtSource& src, const std::string& out, const std::string& name) {
+  namespace fs = std::filesystem;
+  for (int size : {48, 64, 128, 256}) {
+    const std::string dir = out + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    fs::create_directories(dir);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(s);
+    drawIcon(cr, src, size);
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(s, (dir + "/" + name + ".png").c_str());
+    cairo_surface_destroy(s);
+    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write the icon in " + dir);
+  }
+  const std::string dir = out + "/scalable/apps";
+  fs::create_directories(dir);
+  cairo_surface_t* s = cairo_svg_surface_create((dir + "/" + name + ".svg").c_str(), 256, 256);
+  cairo_t* cr = cairo_create(s);
+  drawIcon(cr, src, 256);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  const cairo_status_t status = cairo_surface_status(s);
+  cairo_surface_destroy(s);
+  if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write the icon in " + dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || argc > 5) {
-    std::fprintf(stderr, "usage: frontend_art STROKES.txt FRONTEND.txt OUT_DIR [PREVIEW_DIR]\n");
+  if (argc == 5 && std::string(argv[1]) == "--icons") {
+    try {
+      writeIcons(vk::tools::readArtSource(argv[2]), argv[3], argv[4]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "frontend_art: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
+  if (argc < 6 || argc > 7) {
+    std::fprintf(stderr,
+                 "usage: frontend_art STROKES.txt FRONTEND.txt VESKO_RIG.txt ROKKO_RIG.txt OUT_DIR "
+                 "[PREVIEW_DIR]\n"
+                 "       frontend_art --icons FRONTEND.txt OUT_DIR NAME\n");
     return 2;
   }
   try {
     const StrokeFont font = vk::tools::readStrokeFont(argv[1]);
     const ArtSource src = vk::tools::readArtSource(argv[2]);
-    const std::string out = argv[3];
-    const std::string preview = argc == 5 ? argv[4] : "";
-    const WriterArchive archives[] = {titleArchive(src, font), pselectArchive(src, font)};
+    const CharacterRig vesko = vk::tools::readCharacterRig(argv[3]);
+    const CharacterRig rokko = vk::tools::readCharacterRig(argv[4]);
+    const std::string out = argv[5];
+    const std::string preview = argc == 7 ? argv[6] : "";
+    const WriterArchive archives[] = {titleArchive(src, font), pselectArchive(src, font, vesko, rokko)};
     const char* const names[] = {"vkx_title", "vkx_pselect"};
     for (int i = 0; i < 2; ++i) {
       vk::tools::writeArchiveFile(archives[i], out + "/" + names[i] + ".kpa");

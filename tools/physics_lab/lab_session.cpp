@@ -116,6 +116,13 @@ void LabSession::tick(Buttons mask) {
     c->poll();
   }
   ++tick_;
+  for (int t : gravityFlips_) {
+    if (t != tick_) continue;
+    for (Character* c : characters_) {
+      c->setGravityReversed(!c->isGravityReversed());
+      recordEvent(*c, "gravity", c->isGravityReversed() ? 1 : 0);
+    }
+  }
   updatePass(&world_.players);
   if (stepOscillators_) world_.oscillators.step();
 }
@@ -123,7 +130,8 @@ void LabSession::tick(Buttons mask) {
 void LabSession::recordEvent(const Character& who, const char* event, int value) {
   if (g_active == nullptr) return;
   char line[96];
-  if (std::strcmp(event, "effect") == 0 || std::strcmp(event, "music") == 0) {
+  if (std::strcmp(event, "effect") == 0 || std::strcmp(event, "music") == 0 ||
+      std::strcmp(event, "gravity") == 0) {
     std::snprintf(line, sizeof(line), "%d p%d %s %d", g_active->tick_, who.playerIndex, event, value);
   } else {
     std::snprintf(line, sizeof(line), "%d p%d %s", g_active->tick_, who.playerIndex, event);

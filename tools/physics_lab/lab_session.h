@@ -39,9 +39,16 @@ class LabSession {
   LabSession(const LabSession&) = delete;
   LabSession& operator=(const LabSession&) = delete;
 
-  // One tick: every controller is polled with mask, then the update pass runs; then, when a
-  // platform or block follows the oscillators, the oscillator step (as in a stage's play phase).
+  // One tick: scheduled gravity flips of this tick are applied, every controller is polled with
+  // mask, then the update pass runs; then, when a platform or block follows the oscillators, the
+  // oscillator step (as in a stage's play phase).
   void tick(Buttons mask);
+  // Toggles every character's reversed gravity at the start of tick number t (1 is the first),
+  // as a stage's own logic would between two update passes; recorded as the event "gravity 0|1".
+  void flipGravityAt(int t) { gravityFlips_.push_back(t); }
+  // The stage counters the characters share.
+  void setRings(std::uint32_t rings) { *world_.counters.ringCount = rings; }
+  void setStageMusic(std::uint8_t music) { *world_.counters.stageMusic = music; }
   int ticksRun() const { return tick_; }
 
   Character& character(int i = 0) { return *characters_.at(static_cast<std::size_t>(i)); }
@@ -74,6 +81,7 @@ class LabSession {
   bool objectArchives_ = false;
   bool stepOscillators_ = false;
   std::vector<std::string> events_;
+  std::vector<int> gravityFlips_;
   CharacterEventSink savedSink_ = nullptr;
   int tick_ = 0;
 };

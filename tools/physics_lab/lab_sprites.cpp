@@ -1,6 +1,10 @@
-// Stand-in character archives.
+// Stand-in character archives, or the built ones.
 #include "lab_sprites.h"
 
+#include <memory>
+
+#include "assets/graphics_archive.h"
+#include "characters/character_constants.h"
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "render/draw_system.h"
@@ -42,8 +46,10 @@ std::vector<std::vector<std::int16_t>> characterScripts() {
   for (int i = 0; i < 200; ++i) at(ANIM_STAND).push_back(static_cast<std::int16_t>(20 + (i / 40) % 2));
   at(ANIM_STAND).push_back(-2);
   at(ANIM_STAND).push_back(2);
+  // Balancing: Rokko starts its script at position ROKKO_BALANCE_START, so the script reaches past
+  // it (as the real ones do), with a frame of its own there.
   for (int n : {ANIM_BALANCE, ANIM_BALANCE_FAR, ANIM_BALANCE_BACK, ANIM_BALANCE_BACK_FAR}) {
-    at(n) = {7, 22, 23, -1};
+    at(n) = {7, 22, 23, 22, 23, 40, 41, -1};
   }
   at(ANIM_LOOK_UP) = {3, 24, 25, -2, 1};  // holds its last frame
   at(ANIM_CROUCH) = {3, 26, 27, -2, 1};
@@ -63,7 +69,21 @@ std::vector<std::vector<std::int16_t>> characterScripts() {
   return s;
 }
 
+namespace {
+std::string g_dataRoot;
+}  // namespace
+
+void useCharacterArchives(const std::string& dataRoot) { g_dataRoot = dataRoot; }
+
 void registerCharacterSpriteSets() {
+  if (!g_dataRoot.empty()) {
+    // Both load before either is registered, so a failure leaves nothing half registered.
+    auto vesko = std::make_unique<GraphicsArchive>(g_dataRoot + "/" + character::VESKO_ARCHIVE_FILE);
+    auto rokko = std::make_unique<GraphicsArchive>(g_dataRoot + "/" + character::ROKKO_ARCHIVE_FILE);
+    DrawSystem::registerResource(vesko.release());
+    DrawSystem::registerResource(rokko.release());
+    return;
+  }
   DrawSystem::registerResource(new LabSpriteSet(Vesko::ARCHIVE_ID, characterScripts()));
   DrawSystem::registerResource(new LabSpriteSet(Rokko::ARCHIVE_ID, characterScripts()));
 }

@@ -1,9 +1,12 @@
 // Stand-in archives for the physics lab and the tests: animation scripts and a frame 0 origin
 // only, under the identifiers the characters and the stage objects look for, so that animation
 // numbers, timing, frames and object sizes run as they do with the real archives.
+// The golden traces keep to the stand-in scripts (their frame numbers and the standing script's
+// length are part of the traces); a run can load the built character archives instead.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/device_resource.h"
@@ -29,8 +32,13 @@ class LabSpriteSet : public DeviceResource {
 // walking (delay -1) and rolling (delay -2) timing and a long standing script.
 std::vector<std::vector<std::int16_t>> characterScripts();
 
-// Registers stand-in archives for both characters with the drawing system (which owns them).
+// Registers archives for both characters with the drawing system (which owns them): the
+// stand-ins, or the built archives (data/kpa/vkx_player_*.kpa) below the folder that
+// useCharacterArchives names. Throws ArchiveLoadError when those cannot be loaded.
 void registerCharacterSpriteSets();
+// The folder holding the built data/ (a build tree, build/<preset>); empty (the default) means
+// the stand-ins.
+void useCharacterArchives(const std::string& dataRoot);
 void releaseCharacterSpriteSets();
 
 // Stand-in archives of the moving platform, the solid block and the bridge (frame 0 origins in

@@ -3,7 +3,8 @@
 // objects.
 //
 //   physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N] [--rokko]
-//               [--start X Y] [--events] [--events-only] [--objects]
+//               [--start X Y] [--events] [--events-only] [--objects] [--flip-gravity T]...
+//               [--rings N] [--music N] [--archives BUILD_DIR]
 //   physics_lab --stage N [--build NAME] [--archive FILE.kpa] [--data DIR] [--flags F]
 //               (--record FILE.VKR | --script FILE) [--player2 FILE] [--ticks N]
 //   physics_lab --write-record SCRIPT OUT.VKR   converts an input script into a recording
@@ -12,10 +13,13 @@
 //                          archives copied from KPA (a folder of built ones) or stand-ins
 // The trace has one line per tick (see LabSession::traceLine); --events adds the tick-numbered
 // events ("land", "leave", "steep", "skid", ...) after it; --objects adds, after each tick's line,
-// the stage objects' line (see LabSession::objectTraceLine). The stage lab prints, per tick, a
-// line per character and per object (StageLabSession::traceLines). Each build has its own lab
-// (physics_lab for showcase2x, physics_lab_1x, _3x, _4x): SCALE and the stage table are the
-// build's.
+// the stage objects' line (see LabSession::objectTraceLine). --flip-gravity toggles the
+// character's reversed gravity at the start of tick T (repeatable); --rings and --music set the
+// stage counters (ring count, stage music byte) before the first tick. --archives loads the built
+// character archives from BUILD_DIR/data/kpa (BUILD_DIR: build/<preset>) instead of the stand-in
+// scripts. The stage lab prints, per tick, a line per character and per object
+// (StageLabSession::traceLines). Each build has its own lab (physics_lab for showcase2x,
+// physics_lab_1x, _3x, _4x): SCALE and the stage table are the build's.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,9 +30,11 @@
 
 #include <filesystem>
 
+#include "assets/archive_parser.h"
 #include "core/build_info.h"
 #include "lab_input.h"
 #include "lab_session.h"
+#include "lab_sprites.h"
 #include "lab_stage_archives.h"
 #include "lab_terrain.h"
 #include "stage_lab.h"
@@ -39,6 +45,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: physics_lab TERRAIN (--record FILE.VKR | --script FILE) [--ticks N]\n"
                "                   [--rokko] [--start X Y] [--events] [--events-only] [--objects]\n"
+               "                   [--flip-gravity T]... [--rings N] [--music N]\n"
+               "                   [--archives BUILD_DIR]\n"
                "       physics_lab --stage N [--build NAME] [--archive FILE.kpa] [--data DIR]\n"
                "                   [--flags F] (--record FILE.VKR | --script FILE)\n"
                "                   [--player2 FILE] [--ticks N]\n"
@@ -165,6 +173,16 @@ int main(int argc, char** argv) {
   bool haveStart = false;
   float startX = 0.0f;
   float startY = 0.0f;
+  std::vector<int> gravityFlips;
+  long rings = 0;
+  long music = 0;
+  // A whole number within lo..hi, or false.
+  const auto number = [](const char* v, long lo, long hi, long& out) {
+    if (v == nullptr) return false;
+    char* end = nullptr;
+    out = std::strtol(v, &end, 10);
+    return *end == '\0' && end != v && out >= lo && out <= hi;
+  };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -182,6 +200,18 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       ticks = std::strtol(v, &end, 10);
       if (*end != '\0' || ticks < 0 || ticks > 10000000) return usage();
+    } else if (arg == "--flip-gravity") {
+      long t = 0;
+      if (!number(value(), 1, 10000000, t)) return usage();
+      gravityFlips.push_back(static_cast<int>(t));
+    } else if (arg == "--rings") {
+      if (!number(value(), 0, 0xFFFFFFFFL, rings)) return usage();
+    } else if (arg == "--music") {
+      if (!number(value(), 0, 255, music)) return usage();
+    } else if (arg == "--archives") {
+      const char* v = value();
+      if (v == nullptr) return usage();
+      useCharacterArchives(v);
     } else if (arg == "--rokko") {
       rokko = true;
     } else if (arg == "--events") {
@@ -209,6 +239,9 @@ int main(int argc, char** argv) {
     if (ticks < 0) ticks = static_cast<long>(input.masks.size());
     RealVec start = haveStart ? RealVec(startX, startY) : terrain.start.value_or(RealVec(100.0f, 100.0f));
     LabSession session(terrain, rokko ? CharacterChoice::Rokko : CharacterChoice::Vesko, start);
+    for (int t : gravityFlips) session.flipGravityAt(t);
+    session.setRings(static_cast<std::uint32_t>(rings));
+    session.setStageMusic(static_cast<std::uint8_t>(music));
     if (traceLines) std::printf("%s\n", LabSession::traceHeader().c_str());
     for (long t = 0; t < ticks; ++t) {
       session.tick(input.at(static_cast<std::size_t>(t)));
@@ -219,6 +252,9 @@ int main(int argc, char** argv) {
       std::printf("events\n");
       for (const auto& e : session.events()) std::printf("%s\n", e.c_str());
     }
+  } catch (const ArchiveLoadError& e) {
+    std::fprintf(stderr, "physics_lab: the character archives cannot be loaded (failure %d)\n", e.code);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "physics_lab: %s\n", e.what());
     return 1;
