@@ -1,14 +1,13 @@
-// Stage costs against the 16.7 ms tick (of_tick).
-// The stage tick: showcase2x's stage 1 set up by the stage set-up (synthetic archives written into
-// a scratch folder, the built object archives) with all its objects and two characters running, one tick (clock, update pass) per iteration; the goal is below 1%.
+// Stage costs against the 16.7 ms tick (of_tick), over the built content of the build tree.
+// The stage tick: showcase2x's stage 1 set up by the stage set-up with all its objects and two
+// characters running, one tick (clock, update pass, oscillators) per iteration; the goal is
+// below 1%.
 // The stage frame: what a stage draws each frame, at 1280x960 through the real OpenGL path (SDL's
-// off-screen driver, Mesa llvmpipe here): the background through the wave effect, full-screen
-// back and front pictures shaped like a stage's (sky transparent, ground opaque, a foreground with
-// soft edges), eight objects, two characters and the score display; the goal is below 50%. The
-// background and the pictures are also measured alone, for the breakdown.
+// off-screen driver, Mesa llvmpipe here): the background through the wave effect, stage 1's
+// full-screen back and front pictures, eight objects, two characters and the score display; the
+// goal is below 50%. The same frame without leaving out what the pictures cover, and the
+// background and the pictures alone, are measured for the ratio and the breakdown.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -31,33 +30,20 @@ namespace {
 
 using namespace vk;
 
-// A scratch folder holding data/kpa for the run; entered while it lives.
-class ScratchStage {
+// The build tree, whose data/kpa holds the built stages, entered while it lives.
+class InBuildTree {
  public:
-  ScratchStage() {
-    previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("veskorun-stage-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "data/kpa");
-    std::filesystem::copy_file(std::filesystem::path(VESKORUN_BUILD_DIR) / "data/kpa/vkx_font.kpa",
-                               folder_ / "data/kpa/vkx_font.kpa");
-    std::filesystem::current_path(folder_);
-    lab::writeStageArchives("", std::string(VESKORUN_BUILD_DIR) + "/data/kpa");
+  InBuildTree() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(VESKORUN_BUILD_DIR);
   }
-  ~ScratchStage() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  ~InBuildTree() { std::filesystem::current_path(previous_); }
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path folder_;
 };
 
 void BM_StageTickShowcase2xStage1TwoPlayers(benchmark::State& state) {
-  ScratchStage folder;
-  const lab::StandInCreators standIns;
+  const InBuildTree tree;
   lab::StageLabOptions options;
   options.stageIndex = 1;
   options.sceneFlags = 0x81;  // two players: Rokko and Vesko
@@ -84,25 +70,6 @@ BENCHMARK(BM_StageTickShowcase2xStage1TwoPlayers)->Unit(benchmark::kMicrosecond)
 
 // ---- The stage frame ----
 
-constexpr std::uint32_t kW = 1280;
-constexpr std::uint32_t kH = 960;
-
-// A 1280x960 picture whose pixel at (x, y) is given by alphaAt; opaque colour varies by row.
-template <class AlphaAt>
-tools::WriterFrame picture(AlphaAt alphaAt) {
-  tools::WriterFrame f = lab::solidFrame(kW, kH);
-  for (std::uint32_t y = 0; y < kH; ++y) {
-    for (std::uint32_t x = 0; x < kW; ++x) {
-      std::uint8_t* p = &f.pixels[(static_cast<std::size_t>(y) * kW + x) * 4];
-      p[0] = static_cast<std::uint8_t>(x);
-      p[1] = static_cast<std::uint8_t>(y);
-      p[2] = static_cast<std::uint8_t>(x ^ y);
-      p[3] = alphaAt(x, y);
-    }
-  }
-  return f;
-}
-
 GraphicsArchive* registerArchive(const tools::WriterArchive& a) {
   const std::vector<std::uint8_t> bytes = tools::writeArchive(a);
   auto* archive = new GraphicsArchive(parseArchive(bytes));
@@ -110,22 +77,9 @@ GraphicsArchive* registerArchive(const tools::WriterArchive& a) {
   return archive;
 }
 
-// The stage pictures: the back one has a transparent sky over opaque ground and hills; the front
-// one is transparent but for two opaque pillars and a grass strip with soft (half-transparent)
-// edges.
-void registerStagePictures() {
-  tools::WriterArchive stage;
-  stage.identifier = 0x0126EED9;
-  stage.frames.push_back(picture([](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
-    const std::uint32_t hill = 560 - (x % 320 < 160 ? x % 160 : 160 - x % 160);
-    return y >= hill ? 255 : 0;
-  }));
-  stage.frames.push_back(picture([](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
-    if ((x >= 200 && x < 264) || (x >= 1000 && x < 1064)) return y >= 300 ? 255 : 0;
-    if (y >= 760 && y < 776) return 128;
-    return y >= 776 && y < 800 ? 255 : 0;
-  }));
-  registerArchive(stage);
+// Stage 1's pictures (the built archive) and plain sprites for the objects and characters.
+void registerStagePictures(const std::string& kpa) {
+  DrawSystem::registerResource(new GraphicsArchive(kpa + "vkx_sloop.kpa"));
   tools::WriterArchive sprites;
   sprites.identifier = 0x5A17E;
   sprites.frames.push_back(lab::solidFrame(64, 80, 0xFFC04040u));   // a character
@@ -176,9 +130,9 @@ void runStageFrame(benchmark::State& state, int parts) {
     const auto& faces = programFontFaces();
     DrawSystem::registerResource(
         new BitmapFont(kpa + "vkx_font.kpa", faces.data(), static_cast<int>(faces.size())));
-    registerStagePictures();
+    registerStagePictures(kpa);
   } catch (...) {
-    state.SkipWithError("the built backgrounds or font archive is missing");
+    state.SkipWithError("the built backgrounds, font or stage archive is missing");
     return;
   }
   queueStageFrame(DrawSystem::findResource(RESOURCE_BITMAP_FONT, FONT_ID), parts);
