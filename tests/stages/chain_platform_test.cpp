@@ -151,6 +151,7 @@ TEST_F(ChainPlatformTest, PlayerRidesThePlatformAndJumpsOff) {
 }
 
 TEST_F(ChainPlatformTest, DecorationPlaysItsParameterMirroredByBitZero) {
+  constexpr int FIRST_FRAMES[4] = {0, 3, 5, 7};
   for (int param = 0; param < 4; ++param) {
     SCOPED_TRACE(param);
     auto* d = createObject<Decoration>(world(), RealVec(300.0f, 400.0f), param);
@@ -159,7 +160,7 @@ TEST_F(ChainPlatformTest, DecorationPlaysItsParameterMirroredByBitZero) {
     EXPECT_EQ((d->drawFlags & DrawFlags::MIRROR_X) != 0, (param & 1) != 0);
     run(*d);
     EXPECT_TRUE((d->drawFlags & DrawFlags::VISIBLE) != 0);
-    EXPECT_EQ(d->frame, std::array<int, 4>{0, 3, 5, 7}[static_cast<std::size_t>(param)]);
+    EXPECT_EQ(d->frame, FIRST_FRAMES[param]);
     delete d;
   }
   // Animation 1 shows frame 3 for 14 ticks, then frame 4; touching nobody.

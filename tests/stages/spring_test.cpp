@@ -15,7 +15,7 @@ using namespace CharacterStatus;
 // The spring's artwork: rest and compressed, normal and weak; compressed returns to rest.
 void registerSprings() {
   testing_support::registerWrittenArchive(
-      Spring::ARCHIVE_ID, {{{128.0f, 64.0f}}, {{128.0f, 64.0f}}, {{128.0f, 64.0f}}, {{128.0f, 64.0f}}},
+      Spring::ARCHIVE_ID, {{{64.0f, 32.0f}}, {{64.0f, 32.0f}}, {{64.0f, 32.0f}}, {{64.0f, 32.0f}}},
       {{30, 0, -1}, {5, 1, 1, -5, 0}, {30, 2, -1}, {5, 3, 3, -5, 2}});
 }
 
