@@ -28,7 +28,8 @@ RealVec hangPosition(const ChainPlatform& c, Real d, Angle a) {
 
 // The oscillator's value v swings the chain to (PI / 128) x v radians: 64 hangs it straight down.
 Angle swingAngle(const ChainPlatform& c) {
-  const Real radians = (Real(PI()) / Real(SWING_DIVISOR)) * c.oscillators->value(ChainPlatform::SWING_OSCILLATOR);
+  const Real value = c.oscillators->value(ChainPlatform::SWING_OSCILLATOR);
+  const Real radians = (Real(PI()) / Real(SWING_DIVISOR)) * value;
   return Angle::fromRadians(radians.value());
 }
 
@@ -47,14 +48,6 @@ void chainTick(GameObject& object, PlayerTable* table) {
   placeChain(c);
   standOnObject(c, table, c.radius.x, c.radius.y, previousX);
   c.markVisible(table);
-}
-
-void deleteLinks(GameObject* first) {
-  while (first != nullptr) {
-    GameObject* following = first->next;
-    delete first;
-    first = following;
-  }
 }
 
 }  // namespace
@@ -89,23 +82,19 @@ ChainPlatform::ChainPlatform(StageWorld& world, RealVec startPosition, std::int3
     }
   } catch (...) {
     // The creator frees the platform's own slot; the links made so far go with it.
-    deleteLinks(next);
+    deletePieces(next);
     next = nullptr;
     throw;
   }
   placeChain(*this);
 }
 
-ChainPlatform::~ChainPlatform() { deleteLinks(next); }
+ChainPlatform::~ChainPlatform() { deletePieces(next); }
 
 int ChainPlatform::linkCount() const {
   return static_cast<int>(static_cast<std::uint32_t>(param) & LINK_COUNT_MASK);
 }
 
-ChainLink* ChainPlatform::link(int k) const {
-  GameObject* o = next;
-  for (int i = 0; i < k && o != nullptr; ++i) o = o->next;
-  return static_cast<ChainLink*>(o);
-}
+ChainLink* ChainPlatform::link(int k) const { return static_cast<ChainLink*>(pieceAlong(*this, k)); }
 
 }  // namespace vk
