@@ -73,6 +73,7 @@ enum Animation : std::int16_t {
   ANIM_GET_UP_LATE = 11,  // Vesko: getting up from the idle pose, late
   ANIM_BALANCE_FAR = 12,  // Vesko: balancing further out
   ANIM_SKID = 13,
+  ANIM_SPRING = 16,       // thrown up by a spring (set by the spring, not by the character)
   ANIM_BALANCE_BACK = 29,   // Vesko: balancing, facing away from the ledge
   ANIM_BALANCE_BACK_FAR = 30,
   ANIM_GLIDE = 31,        // Rokko

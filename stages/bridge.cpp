@@ -158,14 +158,6 @@ void setUpPiece(GameObject& piece, const GameObject& from, std::int16_t frame, i
   piece.updateRoutine = &showOnlyRoutine;
 }
 
-void deleteChain(GameObject* first) {
-  while (first != nullptr) {
-    GameObject* following = first->next;
-    delete first;
-    first = following;
-  }
-}
-
 }  // namespace
 
 Bridge::Bridge(StageWorld&, RealVec startPosition, std::int32_t creationParam) {
@@ -195,18 +187,14 @@ Bridge::Bridge(StageWorld&, RealVec startPosition, std::int32_t creationParam) {
     }
   } catch (...) {
     // The creator frees the bridge's own slot; the logs made so far go with it.
-    deleteChain(next);
+    deletePieces(next);
     next = nullptr;
     throw;
   }
 }
 
-Bridge::~Bridge() { deleteChain(next); }
+Bridge::~Bridge() { deletePieces(next); }
 
-GameObject* Bridge::log(int k) const {
-  GameObject* o = next;
-  for (int i = 0; i < k && o != nullptr; ++i) o = o->next;
-  return o;
-}
+GameObject* Bridge::log(int k) const { return pieceAlong(*this, k); }
 
 }  // namespace vk

@@ -30,4 +30,18 @@ void setUpMovingObject(GameObject& object, std::int32_t archiveId, RealVec posit
 
 void showOnlyRoutine(GameObject& object, PlayerTable* table) { object.markVisible(table); }
 
+GameObject* pieceAlong(const GameObject& owner, int k) {
+  GameObject* o = owner.next;
+  for (int i = 0; i < k && o != nullptr; ++i) o = o->next;
+  return o;
+}
+
+void deletePieces(GameObject* first) {
+  while (first != nullptr) {
+    GameObject* following = first->next;
+    delete first;
+    first = following;
+  }
+}
+
 }  // namespace vk

@@ -21,7 +21,13 @@ void useObjectSpriteSet(GameObject& object, std::int32_t archiveId);
 void setUpMovingObject(GameObject& object, std::int32_t archiveId, RealVec position,
                        std::int32_t param, int layer, UpdateRoutine routine);
 
-// The update routine of pieces that are only drawn (bridge logs and posts).
+// The update routine of pieces that are only drawn (bridge logs and posts, chain links).
 void showOnlyRoutine(GameObject& object, PlayerTable* table);
+
+// Objects built of pieces (a bridge's logs, a chain platform's links) keep them in heap slots of
+// their own, linked from the owner along next. Piece k (from 0), or null when the chain ends
+// before it; and deleting every piece from first on.
+GameObject* pieceAlong(const GameObject& owner, int k);
+void deletePieces(GameObject* first);
 
 }  // namespace vk

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assets/archive_parser.h"
 #include "assets/graphics_archive.h"
@@ -35,6 +38,22 @@ inline void registerWrittenArchive(std::int32_t identifier, const float origin[2
   frame.originX = origin[0];
   frame.originY = origin[1];
   a.frames = {frame, frame};
+  DrawSystem::registerResource(new GraphicsArchive(parseArchive(tools::writeArchive(a))));
+}
+
+// An object archive with one frame per origin (artwork pixels) and the given animation scripts.
+inline void registerWrittenArchive(std::int32_t identifier,
+                                   std::initializer_list<std::array<float, 2>> frameOrigins,
+                                   std::vector<std::vector<std::int16_t>> scripts) {
+  tools::WriterArchive a;
+  a.identifier = static_cast<std::uint32_t>(identifier);
+  a.sequences = std::move(scripts);
+  for (const auto& origin : frameOrigins) {
+    tools::WriterFrame frame;
+    frame.originX = origin[0];
+    frame.originY = origin[1];
+    a.frames.push_back(frame);
+  }
   DrawSystem::registerResource(new GraphicsArchive(parseArchive(tools::writeArchive(a))));
 }
 

@@ -52,7 +52,7 @@ TEST(LabTerrain, CommandsBuildLayersAndErrorsNameTheLine) {
 
   for (const char* bad : {"p 1 2\n", "p 1 2 Q\n", "layer 99\n", "fly 1 2\n", "end\n",
                           "p 1 nan F\n", "switch 1 2 0x1FFFFFFFF\n", "arc 0 0 1 0 90 0\n",
-                          "object spring 1 2 0\n", "object block 1 2\n"}) {
+                          "object rocket 1 2 0\n", "object block 1 2\n"}) {
     try {
       parseTerrain(std::string("# first\n") + bad);
       ADD_FAILURE() << "accepted: " << bad;

@@ -196,7 +196,8 @@ WriterArchive springs(const Palette& p) {
 }
 
 // ---- Chain platform: frame 0 the anchor ring, frame 1 a link, frame 2 the platform (half width
-// 112, top 24 above the position).
+// 112, top 24 above the position). Links hang 64 apart at this size and are not turned with the
+// swing, so each is a round ring of about that diameter: neighbours touch at every swing angle.
 WriterArchive chains(const Palette& p) {
   WriterArchive a;
   a.identifier = 0x01A767EF;
@@ -208,12 +209,12 @@ WriterArchive chains(const Palette& p) {
     color(cr, p["ink"]);
     cairo_fill(cr);
   }));
-  a.frames.push_back(drawFrame(40, 40, -20, -20, 20, 20, [&](cairo_t* cr) {
-    cairo_arc(cr, 0, 0, 15, 0, 2 * PI);
+  a.frames.push_back(drawFrame(64, 64, -32, -32, 32, 32, [&](cairo_t* cr) {
+    cairo_arc(cr, 0, 0, 26, 0, 2 * PI);
     color(cr, p["brass_dark"]);
-    cairo_set_line_width(cr, 8);
+    cairo_set_line_width(cr, 9);
     cairo_stroke(cr);
-    cairo_arc(cr, -3, -3, 15, PI, 1.5 * PI);
+    cairo_arc(cr, -3, -3, 26, PI, 1.5 * PI);
     color(cr, p["brass"]);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

@@ -12,11 +12,14 @@
 #include "core/object_heap.h"
 #include "lab_sprites.h"
 #include "stages/bridge.h"
+#include "stages/chain_platform.h"
+#include "stages/decoration.h"
 #include "stages/flip_launcher.h"
 #include "stages/moving_platform.h"
 #include "stages/path_switcher.h"
 #include "stages/roll_trigger.h"
 #include "stages/solid_block.h"
+#include "stages/spring.h"
 
 namespace vk::lab {
 
@@ -40,6 +43,9 @@ GameObject* createLabObject(StageWorld& world, const ObjectPlacement& o) {
     case ObjectKind::Launcher: return createObject<FlipLauncher>(world, o.position, param);
     case ObjectKind::Trigger: return createObject<RollTrigger>(world, o.position, param);
     case ObjectKind::Switch: return createObject<PathSwitcher>(world, o.position, param);
+    case ObjectKind::Spring: return createObject<Spring>(world, o.position, param);
+    case ObjectKind::Chain: return createObject<ChainPlatform>(world, o.position, param);
+    case ObjectKind::Decoration: return createObject<Decoration>(world, o.position, param);
   }
   throw std::logic_error("unknown object kind");
 }
@@ -87,13 +93,15 @@ LabSession::LabSession(const TerrainFile& terrain, CharacterChoice choice, RealV
   // The drawn objects need their archives; the stand-ins are registered only when a terrain
   // places objects, so tests may register archives of their own under the same identifiers.
   for (const auto& o : terrain.objects) {
-    const bool drawn = o.kind == ObjectKind::Platform || o.kind == ObjectKind::Block ||
-                       o.kind == ObjectKind::Bridge;
+    const bool drawn = o.kind != ObjectKind::Launcher && o.kind != ObjectKind::Trigger &&
+                       o.kind != ObjectKind::Switch;
     if (drawn && !objectArchives_) {
       registerObjectSpriteSets();
       objectArchives_ = true;
     }
-    if (o.kind == ObjectKind::Platform || o.kind == ObjectKind::Block) stepOscillators_ = true;
+    if (o.kind == ObjectKind::Platform || o.kind == ObjectKind::Block || o.kind == ObjectKind::Chain) {
+      stepOscillators_ = true;
+    }
     objects_.push_back(createLabObject(world_, o));
     objectKinds_.push_back(o.kind);
   }
@@ -192,6 +200,21 @@ std::string LabSession::objectTraceLine() const {
       for (const Character* c : characters_) appendInt(line, b.playerDepth[c->playerIndex]);
       line += " logs";
       for (const GameObject* log = b.next; log != nullptr; log = log->next) appendFloat(line, log->position.y);
+    }
+    if (objectKinds_[k] == ObjectKind::Spring || objectKinds_[k] == ObjectKind::Decoration) {
+      line += " anim";
+      appendInt(line, o.animation);
+      line += " frame";
+      appendInt(line, o.frame);
+    }
+    if (objectKinds_[k] == ObjectKind::Chain) {
+      line += " osc4";
+      appendFloat(line, world_.oscillators.value(ChainPlatform::SWING_OSCILLATOR));
+      line += " links";
+      for (const GameObject* link = o.next; link != nullptr; link = link->next) {
+        appendFloat(line, link->position.x);
+        appendFloat(line, link->position.y);
+      }
     }
   }
   line += " | on";

@@ -62,8 +62,9 @@ class LabSession {
   // The terrain's stage objects, in creation order (a bridge's logs are reached through it).
   const std::vector<GameObject*>& objects() const { return objects_; }
   // "tick objects osc V1 V6 V7 | KIND x y status [...] | ... | on S0 S1 ...": oscillators 1, 6
-  // and 7, each object (a bridge adds its peak depth, the players' depths and its log heights),
-  // and each player's standingOn as an index into objects() (-1: none).
+  // and 7, each object (a bridge adds its peak depth, the players' depths and its log heights; a
+  // spring or decoration its animation and frame; a chain platform oscillator 4 and its links'
+  // positions), and each player's standingOn as an index into objects() (-1: none).
   std::string objectTraceLine() const;
   // Events of the ticks run so far, "tick name [value]".
   const std::vector<std::string>& events() const { return events_; }

@@ -9,8 +9,11 @@
 #include "characters/vesko.h"
 #include "render/draw_system.h"
 #include "stages/bridge.h"
+#include "stages/chain_platform.h"
+#include "stages/decoration.h"
 #include "stages/moving_platform.h"
 #include "stages/solid_block.h"
+#include "stages/spring.h"
 
 namespace vk::lab {
 
@@ -98,8 +101,18 @@ namespace {
 // Animation 0 of every object archive: frame 0, held.
 std::vector<std::vector<std::int16_t>> objectScripts() { return {{0, 0, -2, 1}}; }
 
+// The springs: rest and compressed (back to rest after 12 ticks), normal 0/1 and weak 2/3.
+std::vector<std::vector<std::int16_t>> springScripts() {
+  return {{30, 0, -1}, {5, 1, 1, -5, 0}, {30, 2, -1}, {5, 3, 3, -5, 2}};
+}
+// The decorations: four looping animations of different lengths and delays.
+std::vector<std::vector<std::int16_t>> decorationScripts() {
+  return {{7, 0, 1, 2, 1, -1}, {13, 3, 4, -1}, {11, 5, 6, -1}, {23, 7, 7, 7, 8, 7, 8, -1}};
+}
+
 constexpr std::int32_t OBJECT_ARCHIVES[] = {MovingPlatform::ARCHIVE_ID, SolidBlock::ARCHIVE_ID,
-                                            Bridge::ARCHIVE_ID};
+                                            Bridge::ARCHIVE_ID,         Spring::ARCHIVE_ID,
+                                            ChainPlatform::ARCHIVE_ID,  Decoration::ARCHIVE_ID};
 
 }  // namespace
 
@@ -110,6 +123,12 @@ void registerObjectSpriteSets() {
       SolidBlock::ARCHIVE_ID, objectScripts(), RealVec(LAB_BLOCK_ORIGIN_X, LAB_BLOCK_ORIGIN_Y)));
   DrawSystem::registerResource(
       new LabSpriteSet(Bridge::ARCHIVE_ID, objectScripts(), RealVec(LAB_LOG_ORIGIN_X, LAB_LOG_ORIGIN_Y)));
+  DrawSystem::registerResource(new LabSpriteSet(
+      Spring::ARCHIVE_ID, springScripts(), RealVec(LAB_SPRING_ORIGIN_X, LAB_SPRING_ORIGIN_Y)));
+  DrawSystem::registerResource(new LabSpriteSet(
+      ChainPlatform::ARCHIVE_ID, objectScripts(), RealVec(LAB_CHAIN_ORIGIN_X, LAB_CHAIN_ORIGIN_Y)));
+  DrawSystem::registerResource(new LabSpriteSet(Decoration::ARCHIVE_ID, decorationScripts(),
+                                                RealVec(LAB_DECORATION_ORIGIN_X, LAB_DECORATION_ORIGIN_Y)));
 }
 
 void releaseObjectSpriteSets() {

@@ -41,12 +41,17 @@ void registerCharacterSpriteSets();
 void useCharacterArchives(const std::string& dataRoot);
 void releaseCharacterSpriteSets();
 
-// Stand-in archives of the moving platform, the solid block and the bridge (frame 0 origins in
-// artwork pixels, drawn at SCALE / 4: at SCALE 2 a platform is 128 x 32, a block 128 x 128 and a
-// log 32 x 16 pixels).
+// Stand-in archives of the moving platform, the solid block, the bridge, the spring, the chain
+// platform and the decorations (one origin for every frame, in artwork pixels, drawn at SCALE / 4:
+// at SCALE 2 a platform is 128 x 32, a block 128 x 128, a log 32 x 16, a spring 64 x 32 and a
+// chain platform 112 x 24 pixels). The spring's and the decorations' animation scripts are those
+// of the real archives (tools/object_art).
 inline constexpr float LAB_PLATFORM_ORIGIN_X = 128.0f, LAB_PLATFORM_ORIGIN_Y = 32.0f;
 inline constexpr float LAB_BLOCK_ORIGIN_X = 128.0f, LAB_BLOCK_ORIGIN_Y = 128.0f;
 inline constexpr float LAB_LOG_ORIGIN_X = 32.0f, LAB_LOG_ORIGIN_Y = 16.0f;
+inline constexpr float LAB_SPRING_ORIGIN_X = 64.0f, LAB_SPRING_ORIGIN_Y = 32.0f;
+inline constexpr float LAB_CHAIN_ORIGIN_X = 112.0f, LAB_CHAIN_ORIGIN_Y = 24.0f;
+inline constexpr float LAB_DECORATION_ORIGIN_X = 48.0f, LAB_DECORATION_ORIGIN_Y = 96.0f;
 void registerObjectSpriteSets();
 void releaseObjectSpriteSets();
 

@@ -77,7 +77,9 @@ constexpr struct {
   const char* name;
 } KIND_NAMES[] = {{ObjectKind::Platform, "platform"}, {ObjectKind::Block, "block"},
                   {ObjectKind::Bridge, "bridge"},     {ObjectKind::Launcher, "launcher"},
-                  {ObjectKind::Trigger, "trigger"},   {ObjectKind::Switch, "switch"}};
+                  {ObjectKind::Trigger, "trigger"},   {ObjectKind::Switch, "switch"},
+                  {ObjectKind::Spring, "spring"},     {ObjectKind::Chain, "chain"},
+                  {ObjectKind::Decoration, "decoration"}};
 
 }  // namespace
 
@@ -170,7 +172,8 @@ TerrainFile parseTerrain(const std::string& text) {
       if (command == "object") {
         std::string kind;
         if (!(words >> kind) || !objectKindNamed(kind, placement.kind)) {
-          fail(line, "object kind expected (platform, block, bridge, launcher, trigger, switch)");
+          fail(line, "object kind expected (platform, block, bridge, launcher, trigger, switch, "
+                     "spring, chain, decoration)");
         }
       }
       const double x = number(), y = number();

@@ -9,8 +9,9 @@
 //   arc CX CY R FROM TO STEPS [FLAGS]   STEPS+1 points on a circle, angles in degrees clockwise
 //                               on screen from the right (90 is the bottom); default flags auto
 //   end                         the last point ends its chain
-//   object KIND X Y PARAM       a stage object: KIND platform, block, bridge, launcher, trigger
-//                               or switch; position and creation parameter as the stage gives them
+//   object KIND X Y PARAM       a stage object: KIND platform, block, bridge, launcher, trigger,
+//                               switch, spring, chain (a chain platform) or decoration; position
+//                               and creation parameter as the stage gives them
 //   switch X Y PARAM            the same as "object switch X Y PARAM"
 //   start X Y                   the character's default start (its centre)
 // "auto" flags give a segment the side of its ground mode, plus the neighbouring side within 15
@@ -27,7 +28,9 @@
 
 namespace vk::lab {
 
-enum class ObjectKind { Platform, Block, Bridge, Launcher, Trigger, Switch };
+enum class ObjectKind {
+  Platform, Block, Bridge, Launcher, Trigger, Switch, Spring, Chain, Decoration
+};
 
 struct ObjectPlacement {
   ObjectKind kind = ObjectKind::Switch;
