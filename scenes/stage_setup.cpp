@@ -12,11 +12,14 @@
 #include "scenes/hud_object.h"
 #include "scenes/scene_manager.h"
 #include "stages/bridge.h"
+#include "stages/chain_platform.h"
+#include "stages/decoration.h"
 #include "stages/flip_launcher.h"
 #include "stages/moving_platform.h"
 #include "stages/path_switcher.h"
 #include "stages/roll_trigger.h"
 #include "stages/solid_block.h"
+#include "stages/spring.h"
 
 namespace vk {
 
@@ -29,7 +32,7 @@ namespace {
 
 constexpr int kKindCount = static_cast<int>(StageObjectKind::Count);
 
-// One creator per kind, in the order of StageObjectKind; null where the engine has no class yet.
+// One creator per kind, in the order of StageObjectKind.
 StageObjectCreator g_creators[kKindCount] = {
     &createStageObject<PathSwitcher>,    // PathSwitcher
     &createStageObject<RollTrigger>,     // RollTrigger
@@ -37,9 +40,9 @@ StageObjectCreator g_creators[kKindCount] = {
     &createStageObject<SolidBlock>,      // SolidBlock
     &createStageObject<Bridge>,          // Bridge
     &createStageObject<FlipLauncher>,    // FlipLauncher
-    nullptr,                             // Spring
-    nullptr,                             // ChainPlatform
-    nullptr,                             // Decoration
+    &createStageObject<Spring>,          // Spring
+    &createStageObject<ChainPlatform>,   // ChainPlatform
+    &createStageObject<Decoration>,      // Decoration
 };
 
 const RealVec kHudPosition{48.0f, 36.0f};
