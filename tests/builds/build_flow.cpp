@@ -30,6 +30,7 @@ class BuildFlowTest : public SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     std::filesystem::create_directory_symlink(VESKORUN_DATA_DIR, "data");
+    loadProgramFont();  // as the licence screen leaves it
   }
   void TearDown() override {
     stopDemoReplays();
