@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "offscreen_device.h"
+#include "characters/character.h"
 #include "core/object_heap.h"
 #include "input/controller.h"
 #include "input/input_system.h"
@@ -40,6 +41,19 @@ class FullDemo {
     SceneManager::tick();
     SceneScratch& s = *SceneManager::instance().scratch;
     if (s.sceneTimer >= windBackAt_) s.sceneTimer = windBackTo_;
+  }
+
+  // How many characters the heap holds and whether the demo still runs, to show what was measured.
+  void reportCast(benchmark::State& state) const {
+    int characters = 0;
+    for (int i = 0; i < HEAP_SLOTS; ++i) {
+      if (ObjectHeap::isFree(i)) continue;
+      if (dynamic_cast<Character*>(static_cast<GameObject*>(ObjectHeap::slot(i))) != nullptr) {
+        ++characters;
+      }
+    }
+    state.counters["characters"] = characters;
+    state.counters["demo_running"] = SceneManager::instance().current == &DemoStageScene ? 1 : 0;
   }
 
  private:
@@ -81,32 +95,36 @@ class FullDemo {
   bool ready_ = false;
 };
 
-void BM_Showcase4xDemoStageTickSixteenCharacters(benchmark::State& state) {
+// The demo, or null after marking the benchmark skipped.
+FullDemo* readyDemo(benchmark::State& state) {
   FullDemo& demo = FullDemo::instance();
-  if (!demo.ready()) {
-    state.SkipWithError("the demo stage could not be set up (device or built data missing)");
-    return;
-  }
+  if (demo.ready()) return &demo;
+  state.SkipWithError("the demo stage could not be set up (device or built data missing)");
+  return nullptr;
+}
+
+void BM_Showcase4xDemoStageTickSixteenCharacters(benchmark::State& state) {
+  FullDemo* demo = readyDemo(state);
+  if (demo == nullptr) return;
   for (auto _ : state) {
-    demo.tick();
+    demo->tick();
     DrawSystem::clearQueue();
   }
   bench::reportBudget(state);
+  demo->reportCast(state);
 }
 BENCHMARK(BM_Showcase4xDemoStageTickSixteenCharacters)->Unit(benchmark::kMicrosecond);
 
 void BM_Showcase4xDemoWholeFrameSixteenCharacters(benchmark::State& state) {
-  FullDemo& demo = FullDemo::instance();
-  if (!demo.ready()) {
-    state.SkipWithError("the demo stage could not be set up (device or built data missing)");
-    return;
-  }
+  FullDemo* demo = readyDemo(state);
+  if (demo == nullptr) return;
   for (auto _ : state) {
-    demo.tick();
+    demo->tick();
     SceneManager::render();
     bench::finishFrame();
   }
   bench::reportBudget(state);
+  demo->reportCast(state);
 }
 BENCHMARK(BM_Showcase4xDemoWholeFrameSixteenCharacters)
     ->Unit(benchmark::kMillisecond)
