@@ -149,8 +149,7 @@ TEST(StageRuns, TunnelRollsTheRunnerToTheLoopWhichCarriesItOutToTheLauncher) {
 TEST(StageRuns, StunnelTubeRollsTheRunnerBetweenItsTriggers) {
   // Through the tube between the roll triggers at (256, 240) and (512, 496), on to the middle
   // level.
-  // From the floating mass's edge, right of the shaft beside the start ledge.
-  const auto rows = runLab("vkx_stunnel", std::string(DASH) + "200 -\n", 100, "--start 160 240");
+  const auto rows = runLab("vkx_stunnel", std::string(DASH) + "200 -\n", 100);
   const std::size_t lower = expectRollsThroughTube(rows, 256, 240, 512, 496, 1);
   ASSERT_LT(lower, rows.size());
   const std::size_t level = find(rows, lower, [](const Row& r) { return r.x >= 600; });
