@@ -95,6 +95,7 @@ if(DEFINED RUN_TICKS)
   endif()
 endif()
 get_filename_component(script_name "${SCRIPT}" NAME)
+message(STATUS "${script_name}: ${count} records, ${size} bytes, ${frame} frames")
 file(WRITE "${OUT}.tmp"
 "// Generated from ${script_name} at build time: ${count} records, ${size} bytes.
 #include <cstddef>
