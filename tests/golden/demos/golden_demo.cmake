@@ -50,7 +50,7 @@ if(NOT levels_differ EQUAL -1)
   state_at(O0 ${levels_differ} s0)
   state_at(O2 ${levels_differ} s2)
   message(FATAL_ERROR "${NAME} demo: -O0 and -O2 differ first at tick ${levels_differ}"
-          "${REGENERATE_NOTE}\n-O0:\n${s0}\n-O2:\n${s2}")
+          "\n-O0:\n${s0}\n-O2:\n${s2}")
 endif()
 if(REGENERATE)
   configure_file(${hashes_O0} ${golden} COPYONLY)
