@@ -9,20 +9,15 @@
 #include <stdexcept>
 
 #include "characters/character.h"
-#include "core/engine_hooks.h"
 #include "core/object_heap.h"
 #include "input/controller.h"
-#include "input/input_system.h"
 #include "input/replay_controller.h"
 #include "objects/game_object.h"
-#include "render/draw_system.h"
-#include "render/graphics_device.h"
 #include "scenes/demo_step.h"
 #include "scenes/licence_scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage_scene.h"
-#include "shell/main_loop.h"
-#include "shell/main_window.h"
+#include "support/headless_scenes.h"
 
 namespace vk::demo {
 namespace {
@@ -125,36 +120,15 @@ struct CastWatch {
 class SceneSystem {
  public:
   SceneSystem() {
-    resetLoopState();
-    installHostHooks();
-    GraphicsDevice::resetState();
-    EngineHooks& hooks = engineHooks();
-    hooks = EngineHooks{};
-    DrawSystem::installDeviceHooks();
-    hooks.update = &SceneManager::tick;
-    hooks.render = &SceneManager::render;
-    if (!createMainWindow() || !GraphicsDevice::initGraphics() || !ObjectHeap::reserve()) {
-      throw std::runtime_error("the headless window, device or object heap did not start");
+    if (!testing_support::startHeadlessEngine() ||
+        !testing_support::startScenesWith(player1_, player2_)) {
+      throw std::runtime_error("the headless window, device, object heap or scenes did not start");
     }
-    InputSystem::setPlayer(0, &player1_);
-    InputSystem::setPlayer(1, &player2_);
-    SceneManager::resetState();
-    if (!SceneManager::startScenes()) throw std::runtime_error("the scene manager did not start");
   }
   ~SceneSystem() {
     stopDemoReplays();
-    SceneManager::stopScenes();
-    SceneManager::resetState();
-    InputSystem::setPlayer(0, nullptr);
-    InputSystem::setPlayer(1, nullptr);
-    ObjectHeap::release();
-    GraphicsDevice::releaseDevice();
-    DrawSystem::destroyScene();
-    DrawSystem::clearQueue();
-    engineHooks() = EngineHooks{};
-    hostHooks() = HostHooks{};
-    GraphicsDevice::resetState();
-    resetLoopState();
+    testing_support::stopScenes();
+    testing_support::stopHeadlessEngine();
   }
   SceneSystem(const SceneSystem&) = delete;
   SceneSystem& operator=(const SceneSystem&) = delete;
