@@ -23,40 +23,48 @@ using SceneUpdate = SceneResult (*)(SceneManager& manager);
 using SceneDraw = void (*)();
 
 // The block every scene shares. Zeroed once at start and never cleared again, so values survive
-// scene changes. Fields stand at fixed offsets (checked below). The staff roll's page and the
-// stage's music byte share one place: the two scenes never run at the same time.
+// scene changes. Fields stand at fixed offsets (checked below). The staff roll's page and the lap
+// game's side bits share one place: the two scenes never run at the same time. The lap fields are
+// used only by a stage whose block names the lap game (stages/lap_game.h).
 struct SceneScratch {
   std::int32_t sceneTimer;   // countdown of the current step, or the stage's frame counter
   std::uint8_t sceneFlags;   // bit 0 / bit 1: player 1's / 2's character (0 Vesko, 1 Rokko);
                              // bit 7: two players; the staff roll's skip request (0 or 1)
   std::uint8_t reserved5[3];
   union {
-    std::int32_t staffPage;   // the staff roll's page
-    std::uint8_t stageMusic;  // stage: low four bits the music number, bits 6-7 the characters'
+    std::int32_t staffPage;  // the staff roll's page
+    std::uint32_t lapSides;  // lap game: bit i, PlayerTable entry i last seen left of centre
   };
-  std::uint8_t stageIndex;   // the stage chosen in the stage menu
+  std::uint8_t stageMusic;   // stage: low four bits the music number, bits 6-7 the characters'
   std::uint8_t reserved13[3];
+  std::int32_t lapBonus;     // lap game: rings the next lap pays
+  std::int32_t lapFactor;    // lap game: the bonus's multiplier, 1/256 units
+  std::uint8_t stageIndex;   // the stage chosen in the stage menu
+  std::uint8_t reserved25[3];
   std::uint32_t ringCount;
   GameClock stageClock;
-  std::uint8_t reserved23;
+  std::uint8_t reserved35;
   std::uint32_t score;
   std::int32_t superTicks;
   RealVec stageOrigin;
   std::uint32_t stageArchiveId;
-  std::uint8_t spare[256 - 44];  // further fields of the stage
+  std::uint8_t spare[256 - 56];  // further fields of the stage
 };
 static_assert(sizeof(SceneScratch) == 256);
 static_assert(offsetof(SceneScratch, sceneTimer) == 0);
 static_assert(offsetof(SceneScratch, sceneFlags) == 4);
 static_assert(offsetof(SceneScratch, staffPage) == 8);
-static_assert(offsetof(SceneScratch, stageMusic) == 8);
-static_assert(offsetof(SceneScratch, stageIndex) == 12);
-static_assert(offsetof(SceneScratch, ringCount) == 16);
-static_assert(offsetof(SceneScratch, stageClock) == 20);
-static_assert(offsetof(SceneScratch, score) == 24);
-static_assert(offsetof(SceneScratch, superTicks) == 28);
-static_assert(offsetof(SceneScratch, stageOrigin) == 32);
-static_assert(offsetof(SceneScratch, stageArchiveId) == 40);
+static_assert(offsetof(SceneScratch, lapSides) == 8);
+static_assert(offsetof(SceneScratch, stageMusic) == 12);
+static_assert(offsetof(SceneScratch, lapBonus) == 16);
+static_assert(offsetof(SceneScratch, lapFactor) == 20);
+static_assert(offsetof(SceneScratch, stageIndex) == 24);
+static_assert(offsetof(SceneScratch, ringCount) == 28);
+static_assert(offsetof(SceneScratch, stageClock) == 32);
+static_assert(offsetof(SceneScratch, score) == 36);
+static_assert(offsetof(SceneScratch, superTicks) == 40);
+static_assert(offsetof(SceneScratch, stageOrigin) == 44);
+static_assert(offsetof(SceneScratch, stageArchiveId) == 52);
 
 // sceneFlags bits.
 inline constexpr std::uint8_t PLAYER1_ROKKO = 0x01;

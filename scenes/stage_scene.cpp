@@ -34,11 +34,15 @@ Controller* player(int index) { return InputSystem::player(index); }
 
 void runPasses() { updatePass(&g_world.players); }
 
-// One step of the stage's own clock: the frame counter and the shown time.
+// One step of the stage's own clock (the frame counter and the shown time), the demo's late
+// entries, then the stage's own game if its block names one.
 void stageTick(SceneScratch& s, StageVariant variant) {
   s.sceneTimer += 1;
   s.stageClock = s.stageClock.advance();
-  if (variant == StageVariant::Demo) enterDemoCharacters(s, g_world);
+  const bool demo = variant == StageVariant::Demo;
+  if (demo) enterDemoCharacters(s, g_world);
+  const StageBlock& block = BUILD_STAGES.blocks[s.stageIndex];
+  if (block.game != nullptr) block.game->tick(lapFields(s), g_world, demo);
 }
 
 // The oscillators move only while the stage plays.

@@ -124,6 +124,8 @@ StageObjectCreator setStageObjectCreator(StageObjectKind kind, StageObjectCreato
   return previous;
 }
 
+LapFields lapFields(SceneScratch& s) { return LapFields{&s.lapSides, &s.lapBonus, &s.lapFactor}; }
+
 const StageInfo& stageRow(int stageIndex) {
   if (stageIndex < 0 || stageIndex >= STAGE_LIMIT || stageIndex >= BUILD_STAGES.stageCount) {
     throw STAGE_INDEX_FAILURE;
@@ -184,6 +186,7 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
   createObject<HudObject>(kHudPosition, kHudParam);
   const StageBlock& block = BUILD_STAGES.blocks[s.stageIndex];
   createStageObjects(block, world);
+  if (block.game != nullptr) block.game->setUp(lapFields(s));
   s.stageMusic = demo ? block.demoMusic : block.music;
 
   // 10-11: music; the oscillators start from their rest.

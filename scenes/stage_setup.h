@@ -13,6 +13,7 @@
 #include "core/real.h"
 #include "objects/game_object.h"
 #include "objects/stage_world.h"
+#include "stages/lap_game.h"
 #include "stages/stage_info.h"
 
 namespace vk {
@@ -58,5 +59,8 @@ GameObject* createStageCharacter(StageWorld& world, DemoCharacterKind kind, Real
 
 // The row of a stage number; throws STAGE_INDEX_FAILURE when there is none.
 const StageInfo& stageRow(int stageIndex);
+
+// The lap game's fields in the scratch block.
+LapFields lapFields(SceneScratch& scratch);
 
 }  // namespace vk

@@ -13,6 +13,8 @@
 
 namespace vk {
 
+struct StageGame;  // stages/lap_game.h
+
 struct StageInfo {
   const char* archivePath;  // frames 0/1: back and front pictures, collision layers 0/1
   RealVec origin;           // where the stage frames are drawn; collision coordinates' origin
@@ -50,6 +52,7 @@ struct StageBlock {
   int objectCount;
   std::uint8_t music;      // stageMusic in a played stage
   std::uint8_t demoMusic;  // stageMusic in the demo
+  const StageGame* game;   // a game the stage tick runs (stages/lap_game.h), or nullptr
 };
 
 enum class DemoCharacterKind : std::uint8_t { Vesko, Rokko };

@@ -31,7 +31,7 @@ const StageObjectPlacement kStage0Objects[] = {
 };
 
 // Music 1 when played, 5 (the two-player track) in the demo.
-const StageBlock kBlocks[] = {{kStage0Archives, 3, kStage0Objects, 8, 1, 5}};
+const StageBlock kBlocks[] = {{kStage0Archives, 3, kStage0Objects, 8, 1, 5, nullptr}};
 
 const DemoCharacter kCast[] = {
     {DemoCharacterKind::Vesko, 0, 0, 0, 0},

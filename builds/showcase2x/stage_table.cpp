@@ -45,9 +45,9 @@ const StageObjectPlacement kStage2Objects[] = {
 };
 
 const StageBlock kBlocks[] = {
-    {kStage0Archives, 2, kStage0Objects, 4, 1, 1},
-    {kStage1Archives, 1, kStage1Objects, 8, 1, 1},
-    {nullptr, 0, kStage2Objects, 3, 1, 1},
+    {kStage0Archives, 2, kStage0Objects, 4, 1, 1, nullptr},
+    {kStage1Archives, 1, kStage1Objects, 8, 1, 1, nullptr},
+    {nullptr, 0, kStage2Objects, 3, 1, 1, nullptr},
 };
 
 const DemoCharacter kCast[] = {{DemoCharacterKind::Rokko, 0, 0, 0, 0}};

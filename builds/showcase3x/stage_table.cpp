@@ -1,5 +1,7 @@
 // showcase3x: one stage of terrain only (no stage objects, no object archives); the attract demo
-// replays one Rokko (START injected at stage frame 1920).
+// replays one Rokko (START injected at stage frame 1920). The lap game reverses gravity at the
+// top of the screen and pays rings at the bottom.
+#include "stages/lap_game.h"
 #include "stages/stage_info.h"
 
 namespace vk {
@@ -14,7 +16,8 @@ const StageInfo kStages[] = {
      0x00D5837A},
 };
 
-const StageBlock kBlocks[] = {{nullptr, 0, nullptr, 0, 2, 2}};
+// Terrain only; the stage tick runs the lap game, which gives this build's rings.
+const StageBlock kBlocks[] = {{nullptr, 0, nullptr, 0, 2, 2, &LAP_GAME}};
 
 const DemoCharacter kCast[] = {{DemoCharacterKind::Rokko, 0, 0, 0, 0}};
 const DemoRecording kRecordings[] = {{DEMO_RECORDING_0, DEMO_RECORDING_0_SIZE}};

@@ -50,8 +50,8 @@ const StageObjectPlacement kStage1Objects[] = {
 };
 
 const StageBlock kBlocks[] = {
-    {kStage0Archives, 3, kStage0Objects, 4, 1, 1},
-    {kStage1Archives, 2, kStage1Objects, 8, 1, 5},
+    {kStage0Archives, 3, kStage0Objects, 4, 1, 1, nullptr},
+    {kStage1Archives, 2, kStage1Objects, 8, 1, 5, nullptr},
 };
 
 // Every character enters at player1Start as player 0; only the first takes PlayerTable entry 0.

@@ -120,7 +120,7 @@ TEST(CharacterArchives, EveryNumberTheGameAsksForIsThere) {
     const bool vesko = who.choice == CharacterChoice::Vesko;
     using namespace character;
     for (int n : {ANIM_WALK, ANIM_RUN, ANIM_BALL, ANIM_FAST_BALL, ANIM_PUSH, ANIM_STAND,
-                  ANIM_BALANCE, ANIM_LOOK_UP, ANIM_CROUCH, ANIM_CHARGE, ANIM_SKID}) {
+                  ANIM_BALANCE, ANIM_LOOK_UP, ANIM_CROUCH, ANIM_CHARGE, ANIM_SKID, ANIM_SPRING}) {
       EXPECT_NE(script(a, n), nullptr) << "animation " << n;
     }
     const auto* standing = script(a, ANIM_STAND);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "assets/graphics_archive.h"
 #include "characters/rokko.h"
 #include "characters/vesko.h"
 #include "core/object_heap.h"
@@ -24,6 +25,7 @@
 #include "scenes/direct_start.h"
 #include "scenes/stage_scene.h"
 #include "scenes/stage_setup.h"
+#include "stages/chain_platform.h"
 #include "lab_stage_archives.h"
 
 namespace vk {
@@ -166,6 +168,35 @@ TEST_F(StageSceneTest, EveryFailureOfTheSetUpEndsInTheFallbackScene) {
     DrawSystem::releaseAllButOverlay();
     loadProgramFont();
   }
+}
+
+// A chain platform of a given parameter in place of the stage's flip launcher.
+std::int32_t g_chainParam = 0;
+GameObject* createChain(StageWorld& world, RealVec position, std::int32_t) {
+  return createStageObject<ChainPlatform>(world, position, g_chainParam);
+}
+
+TEST_F(StageSceneTest, AChainPlatformOfFewerThanTwoLinksFailsTheStage) {
+  const std::string chains = std::string(VESKORUN_DATA_DIR) + "/kpa/vkx_chains.kpa";
+  const StageObjectCreator launcher =
+      setStageObjectCreator(StageObjectKind::FlipLauncher, &createChain);
+  struct Case {
+    std::uint32_t param;
+    bool fails;
+  };
+  const Case cases[] = {{0, true}, {1, true}, {0x80000001u, true}, {2, false}, {0x80000002u, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param);
+    DrawSystem::registerResource(new GraphicsArchive(chains.c_str()));
+    g_chainParam = static_cast<std::int32_t>(c.param);
+    enterStage(1);
+    tick();
+    EXPECT_EQ(manager().current, c.fails ? &FallbackScene : &StageScene);
+    DrawSystem::releaseAllButOverlay();
+    ObjectHeap::clearAll();
+    loadProgramFont();
+  }
+  setStageObjectCreator(StageObjectKind::FlipLauncher, launcher);
 }
 
 TEST_F(StageSceneTest, AFailingObjectLeavesTheObjectsCreatedBeforeIt) {
