@@ -4,6 +4,11 @@
 # ticks, BUTTONS being names joined by '+' (A B C START X Y Z MODE UP DOWN LEFT RIGHT EXTRA1
 # EXTRA2) or '-' for none. The recording has one 8-byte record (frame, held mask; little-endian)
 # for every tick on which the mask changes, as the keyboard writes them.
+# The demo slot's checks (optional; a failed check fails the build with file:line):
+#   -DSIZE=<bytes>      the slot's exact recording size (records = SIZE / 8)
+#   -DRUN_TICKS=<n>     the replay frames played before the build's START injection: the script
+#                       must say what is held up to there (its ticks add up to at least n), and
+#                       no record may lie at or after n, where it would never be played
 set(bits_A 1)
 set(bits_B 2)
 set(bits_C 4)
@@ -65,6 +70,8 @@ foreach(line IN LISTS lines)
     string(APPEND records "    ${f}${m}\n")
     math(EXPR count "${count} + 1")
     set(last ${mask})
+    set(last_frame ${frame})
+    set(last_line ${line_no})
   endif()
   math(EXPR frame "${frame} + ${ticks}")
 endforeach()
@@ -72,7 +79,23 @@ if(count EQUAL 0)
   message(FATAL_ERROR "${SCRIPT}: the script presses nothing, so the recording would be empty")
 endif()
 math(EXPR size "${count} * 8")
+if(DEFINED SIZE AND NOT size EQUAL SIZE)
+  math(EXPR want "${SIZE} / 8")
+  message(FATAL_ERROR "${SCRIPT}:${line_no}: the recording has ${count} records (${size} bytes); "
+          "its demo slot takes exactly ${want} records (${SIZE} bytes)")
+endif()
+if(DEFINED RUN_TICKS)
+  if(frame LESS RUN_TICKS)
+    message(FATAL_ERROR "${SCRIPT}:${line_no}: the script ends at frame ${frame}; the demo replays "
+            "${RUN_TICKS} frames before START, so say what is held until then")
+  endif()
+  if(NOT last_frame LESS RUN_TICKS)
+    message(FATAL_ERROR "${SCRIPT}:${last_line}: a record at frame ${last_frame} comes after START "
+            "(replay frame ${RUN_TICKS}) and would never be played")
+  endif()
+endif()
 get_filename_component(script_name "${SCRIPT}" NAME)
+message(STATUS "${script_name}: ${count} records, ${size} bytes, ${frame} frames")
 file(WRITE "${OUT}.tmp"
 "// Generated from ${script_name} at build time: ${count} records, ${size} bytes.
 #include <cstddef>

@@ -12,6 +12,7 @@
 #include "scenes/licence_scene.h"
 #include "scenes/scene_fixture.h"
 #include "scenes/staff_roll_scene.h"
+#include "scenes/title_scene.h"
 #include "scenes/stage_menu_scene.h"
 #include "scenes/stage_scene.h"
 #include "scenes/stage_setup.h"
@@ -24,6 +25,8 @@ using testing_support::SceneFixture;
 
 constexpr int kFadeTicks = 49;
 constexpr int kStaffRollTicks = 4623;
+constexpr int kLicenceTicks = 458;
+constexpr int kTitleTicks = 927;
 
 class BuildFlowTest : public SceneFixture {
  protected:
@@ -81,6 +84,29 @@ TEST_F(BuildFlowTest, DemoRunsToItsStartThenStaffRollThenLicence) {
   EXPECT_EQ(scratch().stageIndex, demo.stageIndex);
   EXPECT_EQ(ticksUntilLeaving(&StaffRollScene, 10000), kStaffRollTicks);
   EXPECT_EQ(manager().current, &LicenceScene);
+}
+
+// The attract loop as a person sees it without touching anything: licence, title, the build's demo
+// to its injected START, staff roll, and the licence again, each scene lasting its tick count.
+TEST_F(BuildFlowTest, WholeAttractLoopWithItsTickCounts) {
+  const DemoInfo& demo = BUILD_STAGES.demo;
+  enter(&LicenceScene, &drawLicence);
+  struct Step {
+    SceneUpdate scene;
+    int ticks;
+  };
+  const Step loop[] = {
+      {&LicenceScene, kLicenceTicks},
+      {&TitleScene, kTitleTicks},
+      {&DemoStageScene, 1 + kFadeTicks + demo.startInjectionFrame + 1 + kFadeTicks},
+      {&StaffRollScene, kStaffRollTicks},
+      {&LicenceScene, kLicenceTicks}};
+  for (const Step& step : loop) {
+    ASSERT_EQ(manager().current, step.scene);
+    EXPECT_EQ(ticksUntilLeaving(step.scene, 20000), step.ticks);
+  }
+  EXPECT_EQ(manager().current, &TitleScene);
+  EXPECT_EQ(scratch().stageIndex, demo.stageIndex);
 }
 
 // Set-up spy: whether heap slots 0..15 are all taken when the first stage object is created.

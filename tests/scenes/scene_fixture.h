@@ -20,26 +20,17 @@
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "support/headless_run.h"
+#include "support/headless_scenes.h"
 
 namespace vk::testing_support {
 
 // The scene system as start-up leaves it: the object heap reserved, the two players' controllers,
 // the scene manager reset and started. stopSceneSystem undoes it.
 inline void startSceneSystem(Controller& player1, Controller& player2) {
-  ASSERT_TRUE(ObjectHeap::reserve());
-  InputSystem::setPlayer(0, &player1);
-  InputSystem::setPlayer(1, &player2);
-  SceneManager::resetState();
-  ASSERT_TRUE(SceneManager::startScenes());
+  ASSERT_TRUE(startScenesWith(player1, player2));
 }
 
-inline void stopSceneSystem() {
-  SceneManager::stopScenes();
-  SceneManager::resetState();
-  InputSystem::setPlayer(0, nullptr);
-  InputSystem::setPlayer(1, nullptr);
-  ObjectHeap::release();
-}
+inline void stopSceneSystem() { stopScenes(); }
 
 // Makes `update` the current scene on its first tick, with nothing in the other slots.
 inline void enterScene(SceneUpdate update, SceneDraw draw) {
@@ -64,28 +55,13 @@ class SceneFixture : public HeadlessRun {
  protected:
   void SetUp() override {
     HeadlessRun::SetUp();
-    resetLoopState();
-    installHostHooks();
-    GraphicsDevice::resetState();
-    EngineHooks& hooks = engineHooks();
-    hooks = EngineHooks{};
-    DrawSystem::installDeviceHooks();
-    hooks.update = &SceneManager::tick;
-    hooks.render = &SceneManager::render;
-    ASSERT_TRUE(createMainWindow());
-    ASSERT_TRUE(GraphicsDevice::initGraphics());
+    ASSERT_TRUE(startHeadlessEngine());
     startSceneSystem(player1, player2);
   }
 
   void TearDown() override {
     stopSceneSystem();
-    GraphicsDevice::releaseDevice();
-    DrawSystem::destroyScene();
-    DrawSystem::clearQueue();
-    engineHooks() = EngineHooks{};
-    hostHooks() = HostHooks{};
-    GraphicsDevice::resetState();
-    resetLoopState();
+    stopHeadlessEngine();
     HeadlessRun::TearDown();
   }
 
