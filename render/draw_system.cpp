@@ -154,6 +154,7 @@ void computeMasks() {
 }  // namespace
 
 void DrawSystem::setCoverSkipping(bool on) { g_coverSkipping = on; }
+bool DrawSystem::coverSkipping() { return g_coverSkipping; }
 
 int DrawSystem::lastCoveredCells() { return g_lastCoveredCells; }
 

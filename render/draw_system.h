@@ -50,8 +50,9 @@ class DrawSystem {
   // command is drawn with the cells that the commands drawn after it cover (addCover) given to the
   // port, which may leave them out: what an opaque picture hides is not drawn.
   static void flush();
-  // Leaving hidden cells out is on unless switched off (tests compare both ways).
+  // Leaving hidden cells out is on unless switched off (tests and benchmarks compare both ways).
   static void setCoverSkipping(bool on);
+  static bool coverSkipping();
   // Covered cells handed with the draws of the last flush, summed over its commands.
   static int lastCoveredCells();
   // Commands queued in a layer (0..7).

@@ -130,4 +130,22 @@ BENCHMARK(BM_Showcase4xDemoWholeFrameSixteenCharacters)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same frame with nothing left out under the opaque parts of the pictures, for the ratio.
+void BM_Showcase4xDemoWholeFrameWithoutCoverSkipping(benchmark::State& state) {
+  FullDemo* demo = readyDemo(state);
+  if (demo == nullptr) return;
+  DrawSystem::setCoverSkipping(false);
+  for (auto _ : state) {
+    demo->tick();
+    SceneManager::render();
+    bench::finishFrame();
+  }
+  DrawSystem::setCoverSkipping(true);
+  bench::reportBudget(state);
+  demo->reportCast(state);
+}
+BENCHMARK(BM_Showcase4xDemoWholeFrameWithoutCoverSkipping)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace

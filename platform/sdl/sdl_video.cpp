@@ -87,6 +87,13 @@ bool whole(float value) { return std::floor(value) == value; }
 
 // A four-vertex fan whose edges 0-1 and 2-3 are rows and 1-2 and 3-0 columns on screen, with v
 // constant along the rows and u along the columns: an upright rectangle, perhaps mirrored.
+// Tiles pay for their extra draws only over large pictures; a sprite is drawn in one go.
+bool largeRectangle(const TexturedVertex (&q)[4]) {
+  const float width = std::fabs(q[1].x - q[0].x) + std::fabs(q[3].x - q[0].x);
+  const float height = std::fabs(q[3].y - q[0].y) + std::fabs(q[1].y - q[0].y);
+  return width * height >= 256.0f * 256.0f;
+}
+
 bool uprightRectangle(const TexturedVertex (&q)[4]) {
   return q[0].y == q[1].y && q[2].y == q[3].y && q[1].x == q[2].x && q[3].x == q[0].x &&
          q[0].x != q[1].x && q[0].y != q[3].y && q[0].v == q[1].v && q[2].v == q[3].v &&
@@ -693,7 +700,7 @@ void SdlVideo::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
   if (wave && rectangle && drawWaveRectangle(buffer, texture->second)) return;
   const bool nearest = rectangle && texelForPixel(buffer.head, texture->second.width,
                                                   texture->second.height);
-  if (nearest && !wave && state.blend == BlendMode::Normal) {
+  if (nearest && !wave && state.blend == BlendMode::Normal && largeRectangle(buffer.head)) {
     const bool opaqueColours =
         std::all_of(std::begin(buffer.head), std::end(buffer.head),
                     [](const TexturedVertex& v) { return v.color >= 0xFF000000u; });

@@ -164,7 +164,8 @@ std::vector<std::uint32_t> regionTexels(int w, int h) {
 }
 
 TEST_F(DrawPathsTest, TransparentAndOpaqueTilesDrawAsTheWholeRectangleDoes) {
-  constexpr int kW = 200, kH = 128;
+  // Pictures of at least 256 x 256 pixels are drawn by tiles; smaller ones in one go.
+  constexpr int kW = 400, kH = 256;
   const std::vector<std::uint32_t> texels = regionTexels(kW, kH);
   const platform::TextureId texture = port().createTexture(kW, kH);
   ASSERT_NE(texture, 0u);
@@ -175,19 +176,22 @@ TEST_F(DrawPathsTest, TransparentAndOpaqueTilesDrawAsTheWholeRectangleDoes) {
     std::uint32_t colour;
   };
   const Case cases[] = {
-      {{"whole texture", 40.0f, 30.0f, 200.0f, 128.0f, kW, kH, 1.0f, 1.0f, false}, 0xFFFFFFFFu},
-      {{"part of the texture", 301.0f, 177.0f, 100.0f, 64.0f, kW, kH, 0.5f, 0.5f, false},
+      {{"whole texture", 40.0f, 30.0f, 400.0f, 256.0f, kW, kH, 1.0f, 1.0f, false}, 0xFFFFFFFFu},
+      {{"part of the texture", 301.0f, 177.0f, 300.0f, 224.0f, kW, kH, 0.75f, 0.875f, false},
        0xFFFFFFFFu},
-      {{"mirrored in x", 500.0f, 600.0f, -200.0f, 128.0f, kW, kH, 1.0f, 1.0f, false},
+      {{"mirrored in x", 500.0f, 600.0f, -400.0f, 256.0f, kW, kH, 1.0f, 1.0f, false},
        0xFFC08040u},
-      {{"mirrored in both", 900.0f, 700.0f, -200.0f, -128.0f, kW, kH, 1.0f, 1.0f, false},
+      {{"mirrored in both", 900.0f, 700.0f, -400.0f, -256.0f, kW, kH, 1.0f, 1.0f, false},
        0xFFFFFFFFu},
-      {{"off the left and bottom edges", -70.0f, 880.0f, 200.0f, 128.0f, kW, kH, 1.0f, 1.0f,
+      {{"off the left and bottom edges", -70.0f, 880.0f, 400.0f, 256.0f, kW, kH, 1.0f, 1.0f,
         false},
        0xFFFFFFFFu},
-      {{"translucent colour: opaque tiles blend", 40.0f, 30.0f, 200.0f, 128.0f, kW, kH, 1.0f,
+      {{"translucent colour: opaque tiles blend", 40.0f, 30.0f, 400.0f, 256.0f, kW, kH, 1.0f,
         1.0f, false},
        0x80FFFFFFu},
+      {{"a sprite-sized rectangle, drawn in one go", 640.0f, 100.0f, 200.0f, 128.0f, kW, kH,
+        0.5f, 0.5f, false},
+       0xFFFFFFFFu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.p.name);
@@ -289,10 +293,11 @@ TEST_F(DrawPathsTest, WhatOpaquePicturesCoverIsLeftOutWithoutChangingAPixel) {
     readBack();
     return pixels_;
   };
+  const bool wasSkipping = DrawSystem::coverSkipping();
   const std::vector<std::uint32_t> skipped = frame(true);
   const int coveredCells = DrawSystem::lastCoveredCells();
   const std::vector<std::uint32_t> plain = frame(false);
-  DrawSystem::setCoverSkipping(true);
+  DrawSystem::setCoverSkipping(wasSkipping);
   DrawSystem::clearQueue();
   // Under the picture, the ground's cells (rows 11 to 29, 40 each, less the 9 the hole touches)
   // are covered for the background and each sprite (the opaque sprite's 10 cells lie within
