@@ -154,13 +154,13 @@ BENCHMARK(BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The same frame with nothing left out under the opaque parts of the pictures, for the ratio.
-void BM_StageFrameWithoutCoverSkipping(benchmark::State& state) {
-  DrawSystem::setCoverSkipping(false);
-  runStageFrame(state, kWholeFrame);
+// The same frame with the cells under the opaque parts of the pictures left out, for the ratio.
+void BM_StageFrameWithCoverSkipping(benchmark::State& state) {
   DrawSystem::setCoverSkipping(true);
+  runStageFrame(state, kWholeFrame);
+  DrawSystem::setCoverSkipping(false);
 }
-BENCHMARK(BM_StageFrameWithoutCoverSkipping)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageFrameWithCoverSkipping)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The breakdown of the same frame: each part alone.
 void BM_StageFramePartBackgroundThroughTheWave(benchmark::State& state) {

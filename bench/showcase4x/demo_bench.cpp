@@ -130,21 +130,21 @@ BENCHMARK(BM_Showcase4xDemoWholeFrameSixteenCharacters)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The same frame with nothing left out under the opaque parts of the pictures, for the ratio.
-void BM_Showcase4xDemoWholeFrameWithoutCoverSkipping(benchmark::State& state) {
+// The same frame with the cells under the opaque parts of the pictures left out, for the ratio.
+void BM_Showcase4xDemoWholeFrameWithCoverSkipping(benchmark::State& state) {
   FullDemo* demo = readyDemo(state);
   if (demo == nullptr) return;
-  DrawSystem::setCoverSkipping(false);
+  DrawSystem::setCoverSkipping(true);
   for (auto _ : state) {
     demo->tick();
     SceneManager::render();
     bench::finishFrame();
   }
-  DrawSystem::setCoverSkipping(true);
+  DrawSystem::setCoverSkipping(false);
   bench::reportBudget(state);
   demo->reportCast(state);
 }
-BENCHMARK(BM_Showcase4xDemoWholeFrameWithoutCoverSkipping)
+BENCHMARK(BM_Showcase4xDemoWholeFrameWithCoverSkipping)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
