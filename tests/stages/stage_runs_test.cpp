@@ -44,9 +44,10 @@ StageDescription stageNamed(const std::string& name) {
 // A charged dash: crouch, three charges, let go (the dash goes the way the runner faces).
 const char* DASH = "6 DOWN\n1 DOWN+A\n3 DOWN\n1 DOWN+A\n3 DOWN\n1 DOWN+A\n3 DOWN\n";
 
-// Runs the lab of the stage's scale over the stage's terrain; returns one row per tick.
+// Runs the lab of the stage's scale over the stage's terrain (plus `objects`, lab terrain lines
+// of stage objects the terrain does not carry); returns one row per tick.
 std::vector<Row> runLab(const std::string& stageName, const std::string& script, int ticks,
-                        const std::string& extra = "") {
+                        const std::string& extra = "", const std::string& objects = "") {
   const StageDescription stage = stageNamed(stageName);
   // Tests run in parallel processes: each run's files carry the process and test names.
   const std::string dir = testing::TempDir();
@@ -55,7 +56,7 @@ std::vector<Row> runLab(const std::string& stageName, const std::string& script,
                            stageName;
   const std::string terrainPath = base + ".terrain";
   const std::string inputPath = base + ".input";
-  std::ofstream(terrainPath) << vk::tools::labTerrainText(stage);
+  std::ofstream(terrainPath) << vk::tools::labTerrainText(stage) << objects;
   std::ofstream(inputPath) << script;
   const std::string command = std::string(LAB[stage.scale]) + " " + terrainPath + " --script " +
                               inputPath + " --ticks " + std::to_string(ticks) + " " + extra;
@@ -148,13 +149,40 @@ TEST(StageRuns, TunnelRollsTheRunnerToTheLoopWhichCarriesItOutToTheLauncher) {
 
 TEST(StageRuns, StunnelTubeRollsTheRunnerBetweenItsTriggers) {
   // Through the tube between the roll triggers at (256, 240) and (512, 496), on to the middle
-  // level.
-  const auto rows = runLab("vkx_stunnel", std::string(DASH) + "200 -\n", 100);
+  // level; from the floating mass right of the spring's shaft (the start ledge is left of it).
+  const auto rows = runLab("vkx_stunnel", std::string(DASH) + "200 -\n", 100, "--start 160 240");
   const std::size_t lower = expectRollsThroughTube(rows, 256, 240, 512, 496, 1);
   ASSERT_LT(lower, rows.size());
   const std::size_t level = find(rows, lower, [](const Row& r) { return r.x >= 600; });
   ASSERT_LT(level, rows.size());
   EXPECT_TRUE(rows[level].grounded() && rows[level].y < 511) << describe(rows[level]);
+}
+
+// The 1X spring on the bottom level throws a runner that drops onto it straight up the shaft
+// between the start ledge (x 0 .. 64) and the floating mass (from x 128), both with their tops at
+// y 260 and their undersides at y 330: steering at the top of the throw lands it on either.
+TEST(StageRuns, StunnelSpringThrowsTheRunnerUpTheShaftOntoTheLedgeOrTheMass) {
+  const struct {
+    const char* steer;
+    float minX, maxX;  // where the runner must come to stand
+  } cases[] = {{"LEFT", 16, 64}, {"RIGHT", 128, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steer);
+    const auto rows = runLab("vkx_stunnel", std::string("60 -\n30 ") + c.steer + "\n110 -\n", 200,
+                             "--start 96 780", "object spring 96 824 0x1\n");
+    ASSERT_FALSE(rows.empty());
+    const std::size_t thrown = find(rows, 0, [](const Row& r) { return r.vy < -15.0f; });
+    ASSERT_LT(thrown, rows.size()) << "not thrown: " << describe(rows.back());
+    // Through the slab's depth inside the shaft (the runner is 18 px wide), without touching it.
+    for (std::size_t i = thrown; i < rows.size() && rows[i].y > 260 - 20; ++i) {
+      if (rows[i].y < 330 + 20) EXPECT_TRUE(rows[i].x >= 64 + 9 && rows[i].x <= 128 - 9) << describe(rows[i]);
+      EXPECT_LT(rows[i].vy, 0.0f) << describe(rows[i]);
+    }
+    const Row& last = rows.back();
+    EXPECT_TRUE(last.grounded() && last.vx == 0.0f && std::floor(last.y) == 260 - 20 &&
+                last.x >= c.minX && last.x <= c.maxX)
+        << describe(last);
+  }
 }
 
 TEST(StageRuns, NestedLoopsCarryTheRunnerRoundBothThroughTheirSwitchers) {
