@@ -173,11 +173,13 @@ TEST(StageRuns, StunnelSpringThrowsTheRunnerUpTheShaftOntoTheLedgeOrTheMass) {
     ASSERT_FALSE(rows.empty());
     const std::size_t thrown = find(rows, 0, [](const Row& r) { return r.vy < -15.0f; });
     ASSERT_LT(thrown, rows.size()) << "not thrown: " << describe(rows.back());
-    // Through the slab's depth inside the shaft (the runner is 18 px wide), without touching it.
-    for (std::size_t i = thrown; i < rows.size() && rows[i].y > 260 - 20; ++i) {
-      if (rows[i].y < 330 + 20) EXPECT_TRUE(rows[i].x >= 64 + 9 && rows[i].x <= 128 - 9) << describe(rows[i]);
-      EXPECT_LT(rows[i].vy, 0.0f) << describe(rows[i]);
-    }
+    // Rising all the way to the tops, and through the slab's depth inside the shaft (the runner
+    // is 18 px wide).
+    const std::size_t stopped = find(rows, thrown, [](const Row& r) {
+      return r.y <= 260 - 20 || r.vy >= 0.0f || (r.y < 330 + 20 && (r.x < 64 + 9 || r.x > 128 - 9));
+    });
+    ASSERT_LT(stopped, rows.size());
+    EXPECT_LE(rows[stopped].y, 260 - 20) << describe(rows[stopped]);
     const Row& last = rows.back();
     EXPECT_TRUE(last.grounded() && last.vx == 0.0f && std::floor(last.y) == 260 - 20 &&
                 last.x >= c.minX && last.x <= c.maxX)
