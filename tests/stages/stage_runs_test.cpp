@@ -147,6 +147,23 @@ TEST(StageRuns, TunnelRollsTheRunnerToTheLoopWhichCarriesItOutToTheLauncher) {
   EXPECT_TRUE(r.grounded() && r.vx >= 8.0f && r.y - 744 >= -28 && r.y - 744 <= 64) << describe(r);
 }
 
+// The hill's right face is a straight wall from the tube's exit up to a ledge (x 540 .. 581,
+// y 338): Rokko glides into it from the floor, climbs it and comes over the top onto the ledge,
+// from where the bobbing block is one jump away.
+TEST(StageRuns, SloopHillFaceIsClimbedOverOntoTheLedge) {
+  const auto rows = runLab("vkx_sloop", "4 LEFT\n6 LEFT+A\n3 LEFT\n30 LEFT+A\n220 UP\n40 -\n", 300,
+                           "--rokko --start 680 728");
+  ASSERT_FALSE(rows.empty());
+  const std::size_t clinging = find(rows, 0, [](const Row& r) { return !r.grounded() && r.vx == 0 && r.vy == 0; });
+  ASSERT_LT(clinging, rows.size()) << describe(rows.back());
+  // Holding on to the face (Rokko is 36 px wide), below the ledge.
+  EXPECT_TRUE(rows[clinging].x >= 581 + 18 && rows[clinging].x < 581 + 30 && rows[clinging].y > 338)
+      << describe(rows[clinging]);
+  const Row& last = rows.back();
+  EXPECT_TRUE(last.grounded() && std::floor(last.y) == 338 - 40 && last.x >= 540 && last.x <= 581 + 18)
+      << describe(last);
+}
+
 TEST(StageRuns, StunnelTubeRollsTheRunnerBetweenItsTriggers) {
   // Through the tube between the roll triggers at (256, 240) and (512, 496), on to the middle
   // level; from the floating mass right of the spring's shaft (the start ledge is left of it).
