@@ -90,19 +90,23 @@ var vkOgg = {
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
+  // The data package adds its dependency in a preRun of its own, perhaps after this one: only
+  // once every preRun has run (the timeout) may "one dependency left" mean that it is this one.
+  var armed = false;
   var started = false;
-  var previous = Module['monitorRunDependencies'];
-  // Starts decoding when this is the only dependency left.
   function check(left) {
-    if (started || left != 1) return;
+    if (!armed || started || left != 1) return;
     started = true;
     vkOgg.decodeAll().then(function() { removeRunDependency('vk-ogg-decode'); });
   }
+  var previous = Module['monitorRunDependencies'];
   Module['monitorRunDependencies'] = function(left) {
     if (previous) previous(left);
     check(left);
   };
   addRunDependency('vk-ogg-decode');
-  // The data package adds its dependency in a preRun of its own: look once they all have run.
-  setTimeout(function() { check(runDependencies); }, 0);
+  setTimeout(function() {
+    armed = true;
+    check(runDependencies);
+  }, 0);
 });
