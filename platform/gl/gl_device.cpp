@@ -11,6 +11,7 @@
 #include "platform/gl/quad_analysis.h"
 
 namespace vk::platform::gl {
+inline namespace VK_GL_DIALECT {
 
 namespace {
 
@@ -708,4 +709,5 @@ void GlDevice::setWaveParameter(const char* name, float value) {
   if (std::strcmp(name, "texscale_y") == 0) texscaleY_ = value;
 }
 
+}  // namespace VK_GL_DIALECT
 }  // namespace vk::platform::gl

@@ -27,7 +27,16 @@
 
 #include "platform/graphics_port.h"
 
+// The core is compiled once per dialect; each copy has its own inline namespace, so that a desktop
+// program (the tests) can hold the ES copy beside its own.
+#if defined(__EMSCRIPTEN__) || defined(VK_GL_ES_BUILD)
+#define VK_GL_DIALECT es
+#else
+#define VK_GL_DIALECT desktop
+#endif
+
 namespace vk::platform::gl {
+inline namespace VK_GL_DIALECT {
 
 class GlDevice : public GraphicsPort {
  public:
@@ -156,4 +165,5 @@ class GlDevice : public GraphicsPort {
   SavedState saved_;
 };
 
+}  // namespace VK_GL_DIALECT
 }  // namespace vk::platform::gl

@@ -1,7 +1,6 @@
 // The conversions the OpenGL ES (WebGL 2) dialect needs: texels swizzled to R, G, B, A bytes and
-// back, and fragment programs rewritten as GLSL ES 3.00. The rewritten programs and the core's own
-// ES programs are compiled and linked on a real OpenGL ES 3 context (Mesa through SDL's off-screen
-// driver), so a program WebGL would refuse fails here.
+// back, and fragment programs rewritten as GLSL ES 3.00 (tests/render/gles_dialect_test.cpp runs
+// them on a real ES context).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "platform/gl/gl_formats.h"
-#include "platform/sdl/gles_program_check.h"
 #include "render/wave_effect.h"
 
 namespace vk {
@@ -89,22 +87,6 @@ TEST(GlFormats, ProgramsOutsideTheDesktopDialectAreRefused) {
     EXPECT_FALSE(toGlslEs(c.source, es, error));
     EXPECT_FALSE(error.empty());
   }
-}
-
-TEST(GlFormats, TheCoreProgramsAndTheRewrittenWaveProgramCompileAsGlslEs) {
-  platform::GlesProgramCheck check;
-  std::string error;
-  ASSERT_TRUE(check.open(error)) << "no OpenGL ES 3 context: " << error;
-  const std::string vertex = vertexProgram(true);
-  EXPECT_EQ(check.link(vertex, texturedFragmentProgram(true)), "");
-  EXPECT_EQ(check.link(vertex, coloredFragmentProgram(true)), "");
-  EsSource wave;
-  ASSERT_TRUE(toGlslEs(WaveEffect::source(), wave, error)) << error;
-  EXPECT_EQ(check.link(vertex, wave.text), "");
-  // The program as the desktop takes it is no ES program: the rewrite is what makes it one.
-  EXPECT_NE(check.link(vertex, WaveEffect::source()), "");
-  // And the desktop vertex program is not taken either: the check does tell the dialects apart.
-  EXPECT_NE(check.link(vertexProgram(false), texturedFragmentProgram(true)), "");
 }
 
 }  // namespace
