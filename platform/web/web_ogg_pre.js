@@ -31,7 +31,8 @@ var vkOgg = {
     }
     var p = 27 + bytes[26];
     if (p + 30 > bytes.length || bytes[p] != 1) return null;
-    var rate = (bytes[p + 12] | bytes[p + 13] << 8 | bytes[p + 14] << 16 | bytes[p + 15] << 24) >>> 0;
+    var rate =
+        (bytes[p + 12] | bytes[p + 13] << 8 | bytes[p + 14] << 16 | bytes[p + 15] << 24) >>> 0;
     var channels = bytes[p + 11];
     if (channels < 1 || rate < 3000 || rate > 768000) return null;
     return {channels: channels, rate: rate};
