@@ -10,7 +10,8 @@ namespace {
 constexpr const char* kDesktopVersion = "#version 330 core";
 // ES defaults sampler2D to low precision in fragment programs; the texels' product with the vertex
 // colour is computed at high precision as on the desktop.
-constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+constexpr const char* kEsHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
 
 std::string trim(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r");

@@ -90,7 +90,8 @@ class SdlGlesGraphics final : public gl::GlDevice {
 
 class SdlGlesPlatform final : public Platform {
  public:
-  explicit SdlGlesPlatform(std::unique_ptr<Platform> sdl) : sdl_(std::move(sdl)), graphics_(*sdl_) {}
+  explicit SdlGlesPlatform(std::unique_ptr<Platform> sdl)
+      : sdl_(std::move(sdl)), graphics_(*sdl_) {}
   // The ES context goes before the window it was made on.
   ~SdlGlesPlatform() override { graphics_.releaseDevice(); }
 

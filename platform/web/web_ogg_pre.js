@@ -7,7 +7,9 @@
 // positions are in the file's own frames. The PCM is kept as 16-bit integers, rounded like
 // libvorbisfile does, under a key made from the file's bytes (its length and FNV-1a hash): the
 // stream is handed the bytes, not the path. Files the browser cannot decode are left out, and
-// opening them fails.
+// opening them fails. Decoding takes a second or two before the program starts; once it is done,
+// the page's root element carries data-music-decoded="<files decoded>" (tests wait for it: headless
+// Chromium's virtual time does not wait for decodeAudioData).
 var vkOgg = {
   entries: [],      // {channels, rate, frames, pcm: Int16Array interleaved}
   byKey: new Map(), // key of the bytes -> index in entries
@@ -29,7 +31,8 @@ var vkOgg = {
     }
     var p = 27 + bytes[26];
     if (p + 30 > bytes.length || bytes[p] != 1) return null;
-    var rate = (bytes[p + 12] | bytes[p + 13] << 8 | bytes[p + 14] << 16 | bytes[p + 15] << 24) >>> 0;
+    var rate =
+        (bytes[p + 12] | bytes[p + 13] << 8 | bytes[p + 14] << 16 | bytes[p + 15] << 24) >>> 0;
     var channels = bytes[p + 11];
     if (channels < 1 || rate < 3000 || rate > 768000) return null;
     return {channels: channels, rate: rate};
@@ -97,7 +100,13 @@ Module['preRun'].push(function() {
   function check(left) {
     if (!armed || started || left != 1) return;
     started = true;
-    vkOgg.decodeAll().then(function() { removeRunDependency('vk-ogg-decode'); });
+    if (Module['setStatus']) Module['setStatus']('Decoding music...');
+    vkOgg.decodeAll().then(function() {
+      if (typeof document !== 'undefined') {
+        document.documentElement.dataset.musicDecoded = vkOgg.entries.length;
+      }
+      removeRunDependency('vk-ogg-decode');
+    });
   }
   var previous = Module['monitorRunDependencies'];
   Module['monitorRunDependencies'] = function(left) {

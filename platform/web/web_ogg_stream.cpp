@@ -55,7 +55,8 @@ OggStream::~OggStream() = default;
 bool OggStream::open(std::vector<std::uint8_t> bytes, int requiredRate, std::string& error) {
   VorbisIdentification id;
   if (!readVorbisIdentification(bytes.data(), bytes.size(), id, error)) return false;
-  if ((id.channels != 1 && id.channels != 2) || id.rate != static_cast<std::uint32_t>(requiredRate)) {
+  if ((id.channels != 1 && id.channels != 2) ||
+      id.rate != static_cast<std::uint32_t>(requiredRate)) {
     error = "only mono or stereo at the output rate";
     return false;
   }
