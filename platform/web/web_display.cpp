@@ -141,6 +141,7 @@ void WebDisplay::visibilityEvent(bool hidden) {
     input_.releaseAllKeys();
     system_.persist();
   }
+  system_.setPageHidden(hidden);
   if (window_) queue_.push_back({hidden ? EventType::Minimized : EventType::Restored});
 }
 

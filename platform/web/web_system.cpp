@@ -18,6 +18,7 @@ EM_JS(int, vk_box_answer, (), { return Module.vkHost.boxAnswer(); });
 EM_JS(void, vk_storage_sync, (), { Module.vkHost.syncStorage(); });
 
 constexpr unsigned kAnswerPollMs = 16;
+constexpr int kHiddenPassMs = 100;
 
 MainLoop* g_loop = nullptr;
 WebSystem* g_system = nullptr;
@@ -81,6 +82,12 @@ int WebSystem::runLoop(MainLoop& loop) {
   emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   emscripten_exit_with_live_runtime();
   return 0;  // not reached
+}
+
+void WebSystem::setPageHidden(bool hidden) {
+  if (g_loop == nullptr) return;
+  if (hidden) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenPassMs);
+  else emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
 void WebSystem::persist() {
