@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace vk::platform {
@@ -92,6 +93,7 @@ void WebSystem::setPageHidden(bool hidden) {
 
 void WebSystem::persist() {
   if (g_loop != nullptr) g_loop->persist();
+  std::fflush(nullptr);  // an open recording's buffered records reach the file system
   syncBrowserStorage();
 }
 
