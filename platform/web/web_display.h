@@ -23,7 +23,9 @@ class WebDisplay final : public Display {
  public:
   static constexpr const char* kCanvas = "#canvas";
 
-  WebDisplay(WebSystem& system, WebInput& input) : system_(system), input_(input) {}
+  // Listens to the page's events from the start: the settings dialogs come before the main window
+  // and read the keyboard too.
+  WebDisplay(WebSystem& system, WebInput& input);
   ~WebDisplay() override;
 
   bool createWindow(int width, int height) override;
@@ -59,7 +61,6 @@ class WebDisplay final : public Display {
   WebSystem& system_;
   WebInput& input_;
   bool window_ = false;
-  bool callbacks_ = false;
   bool wantFullScreen_ = false;  // the game is in full-screen mode
   int width_ = 1280;
   int height_ = 960;
