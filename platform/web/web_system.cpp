@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace vk::platform {
@@ -18,6 +19,7 @@ EM_JS(int, vk_box_answer, (), { return Module.vkHost.boxAnswer(); });
 EM_JS(void, vk_storage_sync, (), { Module.vkHost.syncStorage(); });
 
 constexpr unsigned kAnswerPollMs = 16;
+constexpr int kHiddenPassMs = 100;
 
 MainLoop* g_loop = nullptr;
 WebSystem* g_system = nullptr;
@@ -75,14 +77,23 @@ int WebSystem::runLoop(MainLoop& loop) {
   // fraction of a millisecond of falling due, and the browser draws and delivers input between
   // turns. Ticking on animation frames instead would drop a tick whenever a frame came a hair
   // early, and timeouts are clamped to 4 ms: both would add lateness to the tick clock.
-  emscripten_set_main_loop_arg(&runPasses, &loop, 0, EM_FALSE);
+  // The first pass is scheduled by a timeout (an fps given), not an animation frame: a page that
+  // is not being drawn (hidden, headless) gets no animation frames and would never start.
+  emscripten_set_main_loop_arg(&runPasses, &loop, 1000, EM_FALSE);
   emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   emscripten_exit_with_live_runtime();
   return 0;  // not reached
 }
 
+void WebSystem::setPageHidden(bool hidden) {
+  if (g_loop == nullptr) return;
+  if (hidden) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenPassMs);
+  else emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
 void WebSystem::persist() {
   if (g_loop != nullptr) g_loop->persist();
+  std::fflush(nullptr);  // an open recording's buffered records reach the file system
   syncBrowserStorage();
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing Veskorun needs on Debian 12. Idempotent: when every
 # package is already present it does nothing. Run as root (or through sudo).
+# With --web it also installs the web build's set: Debian's emscripten (with the acorn module its
+# JavaScript optimiser needs), Chromium for the browser tests and Python for the local server.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,9 @@ packages=(
   desktop-file-utils appstream
   clang libclang-rt-14-dev zlib1g-dev
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn chromium python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
