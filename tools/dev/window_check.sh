@@ -7,12 +7,21 @@
 set -uo pipefail
 bin=${1:?usage: window_check.sh PROGRAM}
 command -v xdotool >/dev/null || { echo "window_check: needs xdotool" >&2; exit 2; }
-export DISPLAY=:${WINDOW_CHECK_DISPLAY:-57}
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
 # Waits up to 20 s for a command to succeed (a loaded machine starts things slowly).
 within20s() { for _ in $(seq 1 80); do "$@" && return 0; sleep 0.25; done; return 1; }
+# A display of its own: WINDOW_CHECK_DISPLAY if set, otherwise the first free one, which Xvfb
+# picks and writes to the file (so runs side by side never share a server).
+displayfile=$(mktemp)
+if [ -n "${WINDOW_CHECK_DISPLAY:-}" ]; then
+  Xvfb ":$WINDOW_CHECK_DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  echo "$WINDOW_CHECK_DISPLAY" >"$displayfile"
+else
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
+fi
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
+within20s grep -q '[0-9]' "$displayfile" || { echo "== FAILED: Xvfb chose no display"; exit 1; }
+export DISPLAY=":$(head -1 "$displayfile" | tr -dc 0-9)"
 within20s xdpyinfo >/dev/null 2>&1 || { echo "== FAILED: no Xvfb on $DISPLAY"; exit 1; }
 SDL_AUDIODRIVER=dummy "$bin" --window &  # --window: no start-up settings dialog
 game=$!
