@@ -1,16 +1,17 @@
 # One build's attract demo in headless Chromium: the demo runner built with emscripten (RUNNER.js
-# in SITE) plays the demo in tests/web/demo_runner.html, which writes the per-tick hashes into the
-# page; they must equal the native golden run's (tests/golden/demos/NAME.hashes) bit for bit. A
+# in tests/web/site/ of the web build ROOT, with the pages' data package bin/data.js) plays the
+# demo in tests/web/run_page.html, which writes the per-tick hashes into the page; they must equal the native golden run's (tests/golden/demos/NAME.hashes) bit for bit. A
 # difference is reported at its first tick with the browser's state of that tick and the one
 # before (the runner's --tick N, run in the page again).
-# Variables: PYTHON, PAGE_TOOL (chromium_page.py), SITE, RUNNER, NAME, GOLDEN, OUT.
+# Variables: PYTHON, PAGE_TOOL (chromium_page.py), ROOT, RUNNER, NAME, GOLDEN, OUT.
 file(MAKE_DIRECTORY ${OUT})
 set(hashes ${OUT}/${NAME}_browser.hashes)
 set(golden ${GOLDEN}/${NAME}.hashes)
 
 function(run_page query output)
   execute_process(
-    COMMAND ${PYTHON} ${PAGE_TOOL} --root ${SITE} --page "demo_runner.html?program=${RUNNER}${query}"
+    COMMAND ${PYTHON} ${PAGE_TOOL} --root ${ROOT}
+            --page "tests/web/site/run_page.html?script=/bin/data.js&script=${RUNNER}.js${query}"
             --save output=${output} --save log=${output}.log --status "exit 0"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
