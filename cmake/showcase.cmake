@@ -3,6 +3,7 @@
 # no program links another build's folder. `cmake --install` puts the program in bin/ (its data
 # goes to share/veskorun/data: content/CMakeLists.txt).
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/web_program.cmake)
 # Off only while authoring a demo whose record count is not yet right (docs/demos.md).
 option(VESKORUN_CHECK_DEMO_SLOTS "Fail the build when a demo recording does not fit its slot" ON)
 
@@ -41,5 +42,9 @@ function(add_showcase name)
   target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_build -Wl,--no-whole-archive engine)
   veskorun_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(EMSCRIPTEN)
+    veskorun_web_program(${name})
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
 endfunction()

@@ -1,5 +1,5 @@
 // Operating-system services: the high-resolution counter, sleeping, thread pinning, the object
-// heap's memory and message boxes.
+// heap's memory, message boxes and the driver of the program's main loop.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,23 @@ struct MessageBoxRequest {
   bool topmost = false;
 };
 
+// What one pass of the main loop did: it will have more to do at once (an event was handled), it
+// found nothing to do until time passes or an event arrives, or the loop has ended.
+enum class LoopPass { Busy, Idle, Ended };
+
+// The program's main loop as the platform drives it.
+class MainLoop {
+ public:
+  virtual ~MainLoop() = default;
+  // One pass: handles one pending event, or runs at most one tick.
+  virtual LoopPass pass() = 0;
+  // Called once after a pass reported Ended; returns the program's exit code.
+  virtual int finish() = 0;
+  // The host may end the program without warning from now on (a browser page being hidden or
+  // left): write what must survive (settings) now. The loop goes on afterwards.
+  virtual void persist() {}
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -40,6 +57,16 @@ class System {
   virtual void releaseMemory(void* memory, std::size_t bytes) = 0;
   // Shows a modal box and blocks until it is answered. Failed when it cannot be shown.
   virtual BoxAnswer showMessageBox(const MessageBoxRequest& request) = 0;
+  // Runs the main loop until it ends and returns finish()'s exit code. Natively a plain loop that
+  // never waits between passes. A host that owns the event loop (the browser) instead runs the
+  // passes from its own loop, yielding whenever a pass is Idle, and ends the program itself after
+  // finish(): there the call never returns, so what the loop uses must not live on the caller's
+  // stack.
+  virtual int runLoop(MainLoop& loop) {
+    while (loop.pass() != LoopPass::Ended) {
+    }
+    return loop.finish();
+  }
 };
 
 }  // namespace vk::platform

@@ -8,7 +8,11 @@
 #include "core/data_paths.h"
 #include "input/recording.h"
 #include "platform/headless/headless_platform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_platform.h"
+#else
 #include "platform/sdl/sdl_platform.h"
+#endif
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "stages/stage_info.h"
@@ -65,12 +69,18 @@ int main(int argc, char** argv) {
     headless->videoPort.setIdleStep(vk::platform::HeadlessSystem::kFreeRunStep);
     backend = std::move(headless);
   } else {
+#ifdef __EMSCRIPTEN__
+    // In the browser runGame() returns only when start-up fails: once the main loop starts, the
+    // page's event loop runs the game and ends the program (platform/web/web_system.h).
+    backend = vk::platform::createWebPlatform();
+#else
     std::string error;
     backend = vk::platform::createSdlPlatform(error);
     if (!backend) {
       std::fprintf(stderr, "%s: cannot start SDL: %s\n", vk::BUILD.programName, error.c_str());
       return 1;
     }
+#endif
   }
 
   vk::platform::install(backend.get());
@@ -78,7 +88,9 @@ int main(int argc, char** argv) {
   vk::platform::install(nullptr);
   if (!line.headless) {
     backend.reset();
+#ifndef __EMSCRIPTEN__
     vk::platform::shutdownSdl();
+#endif
   }
   return code;
 }

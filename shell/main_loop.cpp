@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/sound_system.h"
+#include "input/config_files.h"
 #include "input/input_system.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -16,6 +17,8 @@
 #include "shell/main_window.h"
 
 namespace vk {
+
+using platform::LoopPass;
 
 namespace {
 
@@ -115,27 +118,43 @@ void runTick(float now) {
   if (g_loop.tickLimit != 0 && g_loop.tickCounter == g_loop.tickLimit) requestClose();
 }
 
-int runMainLoop() {
+LoopPass mainLoopPass() {
   platform::Display& display = platform::current().display();
-  platform::System& system = platform::current().system();
-  for (;;) {
-    platform::Event event;
-    const bool got = g_loop.active ? display.pollEvent(event) : display.waitEvent(event);
-    if (got) {
-      if (event.type == platform::EventType::Quit) return event.code;
-      handleWindowEvent(event);
-      continue;  // every pending event is handled before a tick runs
+  platform::Event event;
+  const bool got = g_loop.active ? display.pollEvent(event) : display.waitEvent(event);
+  if (got) {
+    if (event.type == platform::EventType::Quit) {
+      g_loop.exitCode = event.code;
+      return LoopPass::Ended;
     }
-    if (GraphicsDevice::state().deviceLost) {
-      system.sleepMilliseconds(100);
-      g_loop.skipLag = 0.0f;
-    }
-    if (!g_loop.active) continue;
-    updateCaption();
-    const float now = FrameTimer::gameSeconds() * 60.0f;
-    if (now - g_loop.lastTickTime < 1.0f) continue;  // poll again at once; never sleep here
-    runTick(now);
+    handleWindowEvent(event);
+    return LoopPass::Busy;  // every pending event is handled before a tick runs
   }
+  if (GraphicsDevice::state().deviceLost) {
+    platform::current().system().sleepMilliseconds(100);
+    g_loop.skipLag = 0.0f;
+  }
+  if (!g_loop.active) return LoopPass::Idle;
+  updateCaption();
+  const float now = FrameTimer::gameSeconds() * 60.0f;
+  if (now - g_loop.lastTickTime < 1.0f) return LoopPass::Idle;  // poll again; never sleep here
+  runTick(now);
+  return LoopPass::Idle;
+}
+
+int runMainLoop(void (*shutdown)()) {
+  // Static: on a host that owns the event loop, runLoop never returns to this frame.
+  static struct : platform::MainLoop {
+    void (*shutdown)() = nullptr;
+    LoopPass pass() override { return mainLoopPass(); }
+    int finish() override {
+      if (shutdown != nullptr) shutdown();
+      return g_loop.exitCode;
+    }
+    void persist() override { savePlayerFiles(); }
+  } loop;
+  loop.shutdown = shutdown;
+  return platform::current().system().runLoop(loop);
 }
 
 }  // namespace vk

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/system.h"
+
 namespace vk {
 
 struct LoopState {
@@ -19,6 +21,7 @@ struct LoopState {
   int framesThisSecond = 0;
   int shownFps = 0;
   std::uint32_t tickLimit = 0;  // close the window after this many ticks (0: never)
+  int exitCode = 0;             // the quit event's, once the loop has ended
   std::string captionBase;
 };
 
@@ -34,10 +37,18 @@ bool setActive(bool activate);
 void installHostHooks();
 
 // One pass of the tick logic after the event queue is empty: frame-skip decision, rendering,
-// controller polling, update. Exposed for tests; runMainLoop calls it.
+// controller polling, update. Exposed for tests; mainLoopPass calls it.
 void runTick(float now);
 
-// Runs until the quit event; returns its exit code.
-int runMainLoop();
+// One pass of the loop (platform::MainLoop::pass): handles one pending event, or, with none
+// pending and the game active, runs a tick once 1/60 s of game time has passed. Ended after the
+// quit event, whose code is then loopState().exitCode. While inactive it waits for events where
+// the platform can wait.
+platform::LoopPass mainLoopPass();
+
+// Runs the loop on the platform's driver until the quit event, then shutdown; returns the quit
+// event's exit code. On a host that owns the event loop (the browser) this never returns: the
+// platform ends the program with that code after shutdown.
+int runMainLoop(void (*shutdown)());
 
 }  // namespace vk

@@ -179,10 +179,7 @@ int runGame(const GameOptions& options) {
     return -1;
   }
 
-  const int exitCode = runMainLoop();
-
-  shutdownSubsystems();
-  return exitCode;
+  return runMainLoop(&shutdownSubsystems);
 }
 
 }  // namespace vk

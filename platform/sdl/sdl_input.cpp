@@ -127,26 +127,10 @@ class SdlJoystick final : public InputDevice {
 
   std::string keyName(int) const override { return ""; }
 
-  // Axes in SDL's order (the first six are X, Y, Z, Rx, Ry, Rz, the rest sliders), then hats,
-  // then buttons. Names are numbered from 1 for the player.
+  // Axes in SDL's order, then hats, then buttons.
   std::vector<JoystickObjectInfo> objects() const override {
-    static constexpr JoystickObjectType kAxisTypes[] = {
-        JoystickObjectType::XAxis,  JoystickObjectType::YAxis,  JoystickObjectType::ZAxis,
-        JoystickObjectType::RxAxis, JoystickObjectType::RyAxis, JoystickObjectType::RzAxis};
-    static constexpr const char* kAxisNames[] = {"X Axis",     "Y Axis",     "Z Axis",
-                                                 "X Rotation", "Y Rotation", "Z Rotation"};
-    std::vector<JoystickObjectInfo> list;
-    const int axes = SDL_JoystickNumAxes(joystick_);
-    int sliders = 0;
-    for (int a = 0; a < axes; ++a) {
-      if (a < 6) list.push_back({kAxisTypes[a], kAxisNames[a]});
-      else list.push_back({JoystickObjectType::Slider, "Slider " + std::to_string(++sliders)});
-    }
-    for (int h = 0; h < SDL_JoystickNumHats(joystick_); ++h)
-      list.push_back({JoystickObjectType::Hat, "Hat Switch " + std::to_string(h + 1)});
-    for (int b = 0; b < SDL_JoystickNumButtons(joystick_); ++b)
-      list.push_back({JoystickObjectType::Button, "Button " + std::to_string(b + 1)});
-    return list;
+    return joystickObjects(SDL_JoystickNumAxes(joystick_), SDL_JoystickNumHats(joystick_),
+                           SDL_JoystickNumButtons(joystick_));
   }
 
  private:
@@ -162,48 +146,6 @@ DeviceGuid toGuid(const SDL_JoystickGUID& guid) {
 }
 
 }  // namespace
-
-std::int32_t axisToPercent(std::int16_t raw, std::int16_t rest) {
-  // Each side of the rest position spans its own travel to the end of the range, so a centred
-  // stick keeps the plain scale and a trigger resting at one end reaches 100 at the other.
-  const double offset = static_cast<double>(raw) - rest;
-  const double travel = offset >= 0 ? 32767.0 - rest : 32767.0 + rest;
-  if (travel <= 0) return 0;
-  const long value = std::lround(offset * 100.0 / travel);
-  return static_cast<std::int32_t>(std::clamp(value, -100L, 100L));
-}
-
-std::uint32_t hatToHundredths(std::uint8_t bits) {
-  switch (bits) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return HAT_CENTRED;  // centred, or an impossible combination
-  }
-}
-
-std::vector<DeviceGuid> padInstanceGuids(const std::vector<DeviceGuid>& modelGuids) {
-  std::vector<DeviceGuid> out;
-  for (std::size_t i = 0; i < modelGuids.size(); ++i) {
-    const auto ordinal = static_cast<std::uint32_t>(
-        std::count(modelGuids.begin(), modelGuids.begin() + static_cast<long>(i), modelGuids[i]));
-    DeviceGuid guid = modelGuids[i];
-    // The ordinal is added to the last four bytes, read as a little-endian number.
-    std::uint32_t tail = 0;
-    std::memcpy(&tail, guid.data() + 12, 4);
-    tail += ordinal;
-    std::memcpy(guid.data() + 12, &tail, 4);
-    // Never the identity of "No control" (all zero), the keyboard or the mouse.
-    if (guid == DeviceGuid{} || guid == KEYBOARD_GUID || guid == MOUSE_GUID) guid[0] ^= 0x80;
-    out.push_back(guid);
-  }
-  return out;
-}
 
 bool SdlInput::start() {
   if (started_) return true;

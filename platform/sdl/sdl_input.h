@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input_port.h"
+#include "platform/joystick_units.h"
 
 namespace vk::platform {
 
@@ -31,15 +32,6 @@ class SdlInput final : public InputPort {
   bool started_ = false;
   std::vector<PadSlot> pads_;  // from the last enumerate()
 };
-
-// Derives the instance GUID of each pad from its model GUID and its ordinal among attached pads of
-// the same model, in listing order (see docs/input.md).
-std::vector<DeviceGuid> padInstanceGuids(const std::vector<DeviceGuid>& modelGuids);
-
-// Converts SDL's raw values to the joystick state's units. An axis reads as its movement away
-// from its rest position (its value when the device was opened): -32768..32767 -> -100..100.
-std::int32_t axisToPercent(std::int16_t raw, std::int16_t rest = 0);
-std::uint32_t hatToHundredths(std::uint8_t bits);  // SDL hat bits -> hundredths of a degree
 
 // A virtual joystick attached through SDL for tests; detached when destroyed. Hat bits as SDL's:
 // up 1, right 2, down 4, left 8.

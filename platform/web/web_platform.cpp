@@ -1,0 +1,53 @@
+#include "platform/web/web_platform.h"
+
+#include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_system.h"
+#include "platform/headless/headless_video.h"
+#include "platform/web/web_dialogs.h"
+#include "platform/web/web_display.h"
+#include "platform/web/web_input.h"
+#include "platform/web/web_system.h"
+
+namespace vk::platform {
+
+struct WebPlatform::Services {
+  WebSystem system;
+  WebInput input;
+  WebDisplay display{system, input};
+  WebDialogs dialogs;
+};
+
+WebPlatform::WebPlatform(GraphicsPort& graphics, AudioPort& audio)
+    : services_(std::make_unique<Services>()), graphics_(graphics), audio_(audio) {}
+
+// The ports handed in belong to the caller, which closes them.
+WebPlatform::~WebPlatform() {
+  services_->input.stop();
+  services_->display.destroyWindow();
+}
+
+System& WebPlatform::system() { return services_->system; }
+Display& WebPlatform::display() { return services_->display; }
+InputPort& WebPlatform::input() { return services_->input; }
+DialogPort& WebPlatform::dialogs() { return services_->dialogs; }
+
+namespace {
+
+// Interim ports until the WebGL 2 graphics and Web Audio output are in: the headless device (no
+// pixels) and the headless mixer (silent).
+class BrowserPlatform final : public WebPlatform {
+ public:
+  BrowserPlatform() : WebPlatform(graphicsPort_, audioPort_) {}
+  ~BrowserPlatform() override { audioPort_.close(); }
+
+ private:
+  HeadlessSystem clock_;
+  HeadlessVideo graphicsPort_{clock_};
+  HeadlessAudio audioPort_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> createWebPlatform() { return std::make_unique<BrowserPlatform>(); }
+
+}  // namespace vk::platform
