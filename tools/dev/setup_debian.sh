@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing Veskorun needs on Debian 12. Idempotent: when every
 # package is already present it does nothing. Run as root (or through sudo).
+# --web adds the web build's toolchain (emscripten, with the acorn module its optimiser needs) and
+# what the browser tests run in (chromium, python3 for the pages' local server).
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,10 @@ packages=(
   desktop-file-utils appstream
   clang libclang-rt-14-dev zlib1g-dev
 )
+
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn chromium python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
