@@ -52,4 +52,8 @@ std::unique_ptr<Platform> createSdlPlatform(std::string& error) {
 
 void shutdownSdl() { SDL_Quit(); }
 
+SDL_Window* sdlMainWindow(Platform& sdlPlatform) {
+  return static_cast<SdlVideo&>(sdlPlatform.display()).window();
+}
+
 }  // namespace vk::platform

@@ -1,28 +1,14 @@
 // The SDL main window with its event translation, and the OpenGL 3.3 core context that serves as
-// the rendering device.
-//
-// While the window's drawable is exactly the back-buffer size (1280x960), frames are drawn straight
-// into the window's own framebuffer (colour + 16-bit depth). Otherwise they are drawn into an
-// off-screen target of the back-buffer size, which presenting scales into the drawable,
-// letterboxed. The choice is made again at the start of every frame (clear).
-//
-// Three savings keep a full-screen frame cheap on a software rasteriser, with the same pixels:
-// - a textured rectangle drawn exactly texel for pixel samples its nearest texel, which is what
-//   linear filtering gives at texel centres;
-// - a rectangle of an opaque texture under opaque vertex colours is drawn without blending, which
-//   with normal blending would return the source itself;
-// - a rectangle drawn through the wave program runs the program only on the rows it can move
-//   (WaveRows) plus a margin, and draws the rest plainly through the program's sampler; the parts
-//   are the same rectangle drawn with the scissor on their rows.
+// the rendering device. The drawing itself is the shared OpenGL core (platform/gl/gl_device.h);
+// this class owns the window, the context and the swap.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "platform/display.h"
+#include "platform/gl/gl_device.h"
 #include "platform/graphics_port.h"
 
 struct SDL_Window;
@@ -32,7 +18,7 @@ namespace vk::platform {
 
 class SdlSystem;
 
-class SdlVideo final : public Display, public GraphicsPort {
+class SdlVideo final : public Display, public gl::GlDevice {
  public:
   explicit SdlVideo(SdlSystem& system) : system_(system) {}
   ~SdlVideo() override;
@@ -59,129 +45,28 @@ class SdlVideo final : public Display, public GraphicsPort {
   void setMinimumClientSize(int width, int height) override;
   void setCursorVisible(bool visible) override;
 
-  // ---- GraphicsPort ----
+  // ---- GraphicsPort (the context; the drawing is GlDevice's) ----
   DeviceResult createDevice(const DeviceParams& params) override;
   bool releaseDevice() override;
   bool hasDevice() const override { return context_ != nullptr; }
   // An OpenGL context is not lost the way a Direct3D 9 device is.
   DeviceState testDevice() override { return DeviceState::Ready; }
   DeviceResult resetDevice(const DeviceParams& params) override;
-  void clear(std::uint32_t argb) override;
   DeviceResult present() override;
-  // OpenGL 3.3 core samples textures of any size and always runs fragment programs.
-  bool needsPowerOfTwoTextures() const override { return false; }
-  bool hasPixelShaders() const override { return true; }
-  TextureId createTexture(int width, int height) override;
-  bool updateTexture(TextureId texture, int x, int y, int w, int h, const std::uint32_t* texels,
-                     int pitch) override;
-  void releaseTexture(TextureId texture) override;
-  VertexBufferId createVertexBuffer(VertexFormat format, int vertexCount) override;
-  bool writeVertices(VertexBufferId buffer, const void* vertices, int count) override;
-  void releaseVertexBuffer(VertexBufferId buffer) override;
-  void beginBatch() override;
-  void endBatch() override;
-  void drawFan(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
-  void drawTriangles(VertexBufferId buffer, int triangleCount, const DrawState& state) override;
-  void finish() override;
-  bool readBackBuffer(std::uint32_t* texels) override;
-  bool createWaveProgram(const char* fragmentSource, const WaveSampler& sampler,
-                         const WaveRows& rows) override;
-  void releaseWaveProgram() override;
-  void setWaveParameter(const char* name, float value) override;
-  void setCoverMask(const CoverMask* mask) override { cover_ = mask; }
+
+ protected:
+  void drawableSize(int& width, int& height) const override;
 
  private:
-  // Both draw calls: the state, then glDrawArrays of vertexCount vertices as mode (a GLenum).
-  void drawPrimitives(VertexBufferId buffer, unsigned mode, int vertexCount, const DrawState& state);
-  // Texels are classified by alpha in square tiles, so that a rectangle drawn texel for pixel can
-  // leave out its wholly transparent tiles and draw its wholly opaque ones without blending.
-  static constexpr int kTile = 32;
-  enum TileClass : std::uint8_t { TileTransparent, TileOpaque, TileMixed };
-  struct Texture {
-    unsigned name = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<bool> opaqueTexel;       // alpha 0xFF, row by row
-    std::vector<bool> transparentTexel;  // alpha 0x00, row by row
-    std::size_t translucentTexels = 0;   // texels with alpha below 0xFF
-    std::vector<std::uint8_t> tiles;     // TileClass of each kTile square, row by row
-    bool tilesStale = true;              // texels changed since the tiles were classified
-  };
-  struct Buffer {
-    unsigned vbo = 0;
-    unsigned vao = 0;
-    VertexFormat format = VertexFormat::Colored;
-    int capacity = 0;
-    TexturedVertex head[4] = {};  // a copy of the first four vertices (textured buffers)
-    int headCount = 0;
-  };
-  struct Program {
-    unsigned name = 0;
-    int screen = -1;      // uniform locations
-    int wave = -1;
-    int texscaleX = -1;
-    int texscaleY = -1;
-  };
-  struct SavedState {
-    bool blend = false, depthTest = false, cull = false;
-    int blendSrc = 0, blendDst = 0, depthFunc = 0, frontFace = 0, polygonMode = 0, program = 0;
-  };
-
   bool translate(const SDL_Event& e, Event& out);
   void applyMode(const DeviceParams& params);
   void destroyWindowNow();
-  bool createGlObjects();
-  void destroyGlObjects();
-  bool linkProgram(const char* fragmentSource, Program& program);
-  // The framebuffer this frame draws into: the window's (0) when its drawable has the back-buffer
-  // size, the off-screen target otherwise.
-  unsigned selectTarget() const;
-  // Binds the program, sampler and texture of one draw; nearest picks the nearest-texel sampler.
-  void bindProgram(const Program& program, bool waveSampling, bool nearest, unsigned texture);
-  // Draws a four-vertex textured rectangle through the wave program; false when it is not such a
-  // rectangle and must be drawn whole.
-  bool drawWaveRectangle(const Buffer& buffer, const Texture& texture);
-  // A rectangle drawn texel for pixel with normal blending, tile by tile through the scissor: the
-  // same triangles, so every drawn pixel gets what one draw would give it; transparent tiles are
-  // left out (they would leave the pixels as they are) and opaque ones drawn without blending when
-  // the vertex colours are opaque (they would replace the pixels). False when it does not apply.
-  bool drawRectangleByTiles(const Buffer& buffer, Texture& texture, bool opaqueColours);
-  static void classifyTiles(Texture& texture);
-  // Calls draw(x0, y0, x1, y1) for the parts of the pixel rectangle [x0, x1) x [y0, y1) that the
-  // cover mask leaves visible (the whole rectangle without a mask), in cell rows and runs.
-  template <class Draw>
-  void forEachVisibleRect(int x0, int y0, int x1, int y1, Draw draw) const;
-  // The rectangle's cells are not all visible: some of it must be left out.
-  bool partlyCovered(int x0, int y0, int x1, int y1) const;
-  // glScissor on a pixel rectangle given with rows from the top.
-  void scissor(int x0, int y0, int x1, int y1) const;
 
   SdlSystem& system_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  DeviceParams params_;
   std::string caption_;
   std::deque<Event> queue_;
-
-  unsigned framebuffer_ = 0;
-  unsigned colorBuffer_ = 0;
-  unsigned depthBuffer_ = 0;
-  unsigned target_ = 0;  // the framebuffer of the current frame
-  unsigned plainSampler_ = 0;
-  unsigned nearestSampler_ = 0;
-  unsigned waveSampler_ = 0;
-  WaveRows waveRows_;
-  const CoverMask* cover_ = nullptr;  // cells the rest of the frame covers (set per draw)
-  Program plain_;    // texture x vertex colour
-  Program colored_;  // vertex colour alone
-  Program wave_;
-  float waveValue_ = 0.0f;
-  float texscaleX_ = 1.0f;
-  float texscaleY_ = 1.0f;
-  std::uint32_t nextHandle_ = 1;
-  std::map<TextureId, Texture> textures_;
-  std::map<VertexBufferId, Buffer> buffers_;
-  SavedState saved_;
 };
 
 }  // namespace vk::platform

@@ -1,10 +1,9 @@
 #include "platform/web/web_platform.h"
 
-#include "platform/headless/headless_audio.h"
-#include "platform/headless/headless_system.h"
-#include "platform/headless/headless_video.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_dialogs.h"
 #include "platform/web/web_display.h"
+#include "platform/web/web_graphics.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_system.h"
 
@@ -33,17 +32,18 @@ DialogPort& WebPlatform::dialogs() { return services_->dialogs; }
 
 namespace {
 
-// Interim ports until the WebGL 2 graphics and Web Audio output are in: the headless device (no
-// pixels) and the headless mixer (silent).
+// The page's ports: WebGL 2 on the display's canvas and Web Audio.
 class BrowserPlatform final : public WebPlatform {
  public:
   BrowserPlatform() : WebPlatform(graphicsPort_, audioPort_) {}
-  ~BrowserPlatform() override { audioPort_.close(); }
+  ~BrowserPlatform() override {
+    audioPort_.close();
+    graphicsPort_.releaseDevice();
+  }
 
  private:
-  HeadlessSystem clock_;
-  HeadlessVideo graphicsPort_{clock_};
-  HeadlessAudio audioPort_;
+  WebGraphics graphicsPort_{WebDisplay::kCanvas};
+  WebAudio audioPort_;
 };
 
 }  // namespace

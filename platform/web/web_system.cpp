@@ -75,7 +75,9 @@ int WebSystem::runLoop(MainLoop& loop) {
   // fraction of a millisecond of falling due, and the browser draws and delivers input between
   // turns. Ticking on animation frames instead would drop a tick whenever a frame came a hair
   // early, and timeouts are clamped to 4 ms: both would add lateness to the tick clock.
-  emscripten_set_main_loop_arg(&runPasses, &loop, 0, EM_FALSE);
+  // The first pass is scheduled by a timeout (an fps given), not an animation frame: a page that
+  // is not being drawn (hidden, headless) gets no animation frames and would never start.
+  emscripten_set_main_loop_arg(&runPasses, &loop, 1000, EM_FALSE);
   emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   emscripten_exit_with_live_runtime();
   return 0;  // not reached

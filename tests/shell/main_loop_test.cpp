@@ -163,5 +163,41 @@ TEST_F(LoopTest, QuitDialogNoKeepsPlayingYesCloses) {
   EXPECT_LE(ticks, 62);
 }
 
+// One pass at a time, as a driver that owns the event loop (the browser) runs them.
+TEST_F(LoopTest, PassesHandleOneEventEachAndEndWithTheQuitCode) {
+  using platform::LoopPass;
+  resetLoopState();
+  GraphicsDevice::resetState();
+  os.videoPort.postEvent({platform::EventType::FocusGained});
+  os.videoPort.postEvent({platform::EventType::FocusLost});
+  os.videoPort.postEvent({platform::EventType::Quit, 7});
+  EXPECT_EQ(mainLoopPass(), LoopPass::Busy);
+  EXPECT_EQ(mainLoopPass(), LoopPass::Busy);
+  EXPECT_EQ(mainLoopPass(), LoopPass::Ended);
+  EXPECT_EQ(loopState().exitCode, 7);
+  // Inactive with nothing queued: nothing to do until an event comes.
+  EXPECT_EQ(mainLoopPass(), LoopPass::Idle);
+  EXPECT_EQ(loopState().tickCounter, 0u);
+}
+
+TEST(MainLoopDriver, PlainLoopRunsPassesUntilEndedThenFinishesOnce) {
+  using platform::LoopPass;
+  struct Script final : platform::MainLoop {
+    std::vector<LoopPass> passes{LoopPass::Busy, LoopPass::Idle, LoopPass::Idle, LoopPass::Busy,
+                                 LoopPass::Ended};
+    std::size_t next = 0;
+    int finishes = 0;
+    LoopPass pass() override { return passes.at(next++); }
+    int finish() override {
+      ++finishes;
+      return 42;
+    }
+  } loop;
+  platform::HeadlessSystem system;
+  EXPECT_EQ(system.runLoop(loop), 42);
+  EXPECT_EQ(loop.next, loop.passes.size());
+  EXPECT_EQ(loop.finishes, 1);
+}
+
 }  // namespace
 }  // namespace vk

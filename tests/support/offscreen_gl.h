@@ -1,6 +1,7 @@
 // Test fixture: the real SDL + OpenGL path on SDL's off-screen driver (Mesa, no X server), with the
 // main window and device created through the engine and the drawing system serving the device
-// hooks. readBack() copies the back buffer into pixels_ (0xAARRGGBB, rows top first).
+// hooks. readBack() copies the back buffer into pixels_ (0xAARRGGBB, rows top first). With gles_
+// set the device is the web build's drawing core on an OpenGL ES 3.0 context instead.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ class OffscreenGl : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
-    backend_ = platform::createSdlPlatform(error);
+    backend_ = gles_ ? platform::createSdlGlesPlatform(error) : platform::createSdlPlatform(error);
     ASSERT_TRUE(backend_) << error;
     platform::install(backend_.get());
     resetLoopState();
@@ -55,6 +56,8 @@ class OffscreenGl : public ::testing::Test {
 
   void readBack() { ASSERT_TRUE(platform::current().graphics().readBackBuffer(pixels_.data())); }
 
+  // Draw through the web build's OpenGL ES 3.0 dialect instead of desktop OpenGL (set before SetUp).
+  bool gles_ = false;
   std::unique_ptr<platform::Platform> backend_;
   std::vector<std::uint32_t> pixels_;
 };

@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing Veskorun needs on Debian 12. Idempotent: when every
 # package is already present it does nothing. Run as root (or through sudo).
-# --web adds the web build's toolchain (emscripten, with the acorn module its optimiser needs) and
-# what the browser tests run in (chromium, python3 for the pages' local server).
+# With --web it also installs the web build's set: Debian's emscripten (with the acorn module its
+# JavaScript optimiser needs), Chromium for the browser tests and Python for the local server.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev
+  libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev libgles-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 xdotool x11-utils
   libcairo2-dev librsvg2-dev libfreetype-dev
   desktop-file-utils appstream
   clang libclang-rt-14-dev zlib1g-dev
 )
-
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten node-acorn chromium python3)
 fi
