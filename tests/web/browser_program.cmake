@@ -1,9 +1,8 @@
 # One program in headless Chromium: the web build's NAME.js with the pages' data package runs in
-# tests/web/run_page.html from the licence screen with nobody touching anything, in real time (its
-# loop polls the clock without ever going idle, which virtual time cannot fast-forward; a slow
-# machine delays ticks but does not change them), captures the moments of
-# tests/golden/screens/program_screens.cmake (--capture, the frame read back from WebGL), closes and
-# posts the page's elements. Reaching the title and the attract demo shows in those captures: each, shrunk like
+# tests/web/run_page.html from the licence screen with nobody touching anything, in real time (a
+# slow machine delays ticks but does not change them), captures the moments of
+# tests/golden/screens/program_screens.cmake (--capture, the frame read back from WebGL) and
+# closes. Reaching the title and the attract demo shows in those captures: each, shrunk like
 # the native golden images, must match tests/golden/screens/NAME_<moment>.png within TOLERANCE per
 # channel, with at most OUTLIERS pixels beyond it (capture_check, from a native build: CHECK).
 # Variables: PYTHON, PAGE_TOOL, ROOT, NAME, CHECK, GOLDEN, TOLERANCE, OUTLIERS, OUT.
@@ -13,7 +12,7 @@ if(NOT EXISTS ${CHECK})
   message(FATAL_ERROR "no ${CHECK}: build the native capture_check first (cmake --build --preset "
                       "ci --target capture_check), or set VESKORUN_CAPTURE_CHECK")
 endif()
-set(query "script=/bin/data.js&script=/bin/${NAME}.js&post=1")
+set(query "script=/bin/data.js&script=/bin/${NAME}.js")
 string(APPEND query "&arg=--window&arg=--ticks&arg=${PROGRAM_SCREENS_TICKS}")
 set(saves)
 foreach(screen IN LISTS PROGRAM_SCREENS)
@@ -26,7 +25,7 @@ foreach(screen IN LISTS PROGRAM_SCREENS)
 endforeach()
 execute_process(
   COMMAND ${PYTHON} ${PAGE_TOOL} --root ${ROOT} --page "tests/web/site/run_page.html?${query}"
-          ${saves} --save log=${OUT}/${NAME}.log --status "exit 0" --real-time --timeout 600
+          ${saves} --save log=${OUT}/${NAME}.log --status "exit 0" --timeout 600
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${NAME} in the browser failed:\n${out}${err}")

@@ -17,8 +17,8 @@ SDL_AUDIODRIVER=dummy build/release/bench/showcase4x_bench \
   --benchmark_filter='Showcase4xDemo(StageTick|WholeFrame)SixteenCharacters' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$out/native.json"
-python3 tests/web/chromium_page.py --root build/web --real-time --timeout 600 --status 'exit 0' \
-  --page 'tests/web/site/run_page.html?script=/bin/data.js&script=demo_timing.js&post=1' \
+python3 tests/web/chromium_page.py --root build/web --timeout 600 --status 'exit 0' \
+  --page 'tests/web/site/run_page.html?script=/bin/data.js&script=demo_timing.js' \
   --save output="$out/browser.txt" >/dev/null
 
 python3 - "$out/native.json" "$out/browser.txt" <<'PY'
