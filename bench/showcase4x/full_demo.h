@@ -54,6 +54,15 @@ class FullDemo {
     return m.current == &DemoStageScene;
   }
 
+  // Stops the scenes and gives the heap back (after a successful start).
+  void stop() {
+    SceneManager::stopScenes();
+    SceneManager::resetState();
+    InputSystem::setPlayer(0, nullptr);
+    InputSystem::setPlayer(1, nullptr);
+    ObjectHeap::release();
+  }
+
   // One tick; the frame counter is wound back before it reaches the injected START.
   void tick() {
     SceneManager::tick();

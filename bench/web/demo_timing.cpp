@@ -80,5 +80,12 @@ int main() {
   std::printf("batches %d of %d ticks, %d of %d frames; characters %d, demo running %d\n",
               kBatches, kTicksPerBatch, kBatches, kFramesPerBatch, bench::FullDemo::characters(),
               bench::FullDemo::running() ? 1 : 0);
+  // Everything made on the device goes before the device, the device before the platform.
+  demo.stop();
+  GraphicsDevice::releaseDevice();
+  DrawSystem::destroyScene();
+  DrawSystem::clearQueue();
+  platform::current().display().destroyWindow();
+  platform::install(nullptr);
   return 0;
 }
