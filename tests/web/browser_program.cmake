@@ -30,18 +30,5 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${NAME} in the browser failed:\n${out}${err}")
 endif()
-set(failed "")
-foreach(screen IN LISTS PROGRAM_SCREENS)
-  string(REPLACE "|" ";" parts "${screen}")
-  list(GET parts 0 moment)
-  execute_process(COMMAND ${CHECK} ${OUT}/${NAME}_${moment}.ppm ${GOLDEN}/${NAME}_${moment}.png
-                          --tolerance ${TOLERANCE} --outliers ${OUTLIERS}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  message(STATUS "${out}${err}")
-  if(NOT rc EQUAL 0)
-    string(APPEND failed " ${moment}")
-  endif()
-endforeach()
-if(failed)
-  message(FATAL_ERROR "${NAME} in the browser: screens not matching the native golden images:${failed}")
-endif()
+check_program_screens(${CHECK} ${NAME} ${OUT} ${GOLDEN}
+                      --tolerance ${TOLERANCE} --outliers ${OUTLIERS})
