@@ -1,10 +1,12 @@
 // The platform contract: everything the engine needs from the operating system, in one place.
 //
-// The engine never includes SDL, OpenGL or ImGui; it talks to these interfaces only. Two backends
-// implement them: platform/sdl (SDL2 + OpenGL 3.3 core, the real game) and platform/headless (no
-// window, no sound, a clock the caller advances, scripted answers; used by tests and --headless).
+// The engine never includes SDL, OpenGL, ImGui or emscripten; it talks to these interfaces only.
+// Three backends implement them: platform/sdl (SDL2 + OpenGL 3.3 core, the real game),
+// platform/headless (no window, no sound, a clock the caller advances, scripted answers; used by
+// tests and --headless) and platform/web (the browser, in the web build).
 // Each service is its own interface so a backend can grow one service without touching the others:
-//   System        clock, sleeping, thread pinning, memory for the object heap, message boxes
+//   System        clock, sleeping, thread pinning, memory for the object heap, message boxes,
+//                 the main loop's driver
 //   Display       the main window and its event queue
 //   GraphicsPort  the rendering device (context, clear, present, loss and reset)
 //   AudioPort     the sound output device
@@ -25,7 +27,7 @@ class DialogPort;
 class Platform {
  public:
   virtual ~Platform() = default;
-  virtual const char* name() const = 0;  // "sdl" or "headless"
+  virtual const char* name() const = 0;  // "sdl", "headless" or "web"
   virtual System& system() = 0;
   virtual Display& display() = 0;
   virtual GraphicsPort& graphics() = 0;

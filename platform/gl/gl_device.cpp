@@ -129,7 +129,7 @@ bool GlDevice::createObjects(const DeviceParams& params) {
   const std::string colored = coloredFragmentProgram(kGles);
   if (!linkProgram(textured.c_str(), plain_)) return false;
   if (!linkProgram(colored.c_str(), colored_)) return false;
-  if constexpr (kGles) glGenBuffers(1, &edgeIndices_);
+  if constexpr (kGles) glGenBuffers(1, &fillIndices_);
 
   target_ = selectTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -155,8 +155,8 @@ void GlDevice::destroyObjects() {
     glDeleteVertexArrays(1, &buffer.vao);
   }
   buffers_.clear();
-  if (edgeIndices_ != 0) glDeleteBuffers(1, &edgeIndices_);
-  edgeIndices_ = 0;
+  if (fillIndices_ != 0) glDeleteBuffers(1, &fillIndices_);
+  fillIndices_ = 0;
   if (plainSampler_ != 0) glDeleteSamplers(1, &plainSampler_);
   if (nearestSampler_ != 0) glDeleteSamplers(1, &nearestSampler_);
   plainSampler_ = nearestSampler_ = 0;
@@ -342,6 +342,15 @@ bool GlDevice::writeVertices(VertexBufferId id, const void* vertices, int count)
     buffer.headCount = count < 4 ? count : 4;
     std::memcpy(buffer.head, vertices, sizeof(TexturedVertex) * buffer.headCount);
   }
+  if constexpr (kGles) {
+    // Both formats start with x, y (floats) at the start of each vertex.
+    buffer.xy.resize(2 * static_cast<std::size_t>(count));
+    const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+    for (int i = 0; i < count; ++i) {
+      std::memcpy(&buffer.xy[2 * static_cast<std::size_t>(i)], bytes + stride * i,
+                  2 * sizeof(float));
+    }
+  }
   glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
   glBufferSubData(GL_ARRAY_BUFFER, 0, stride * count, vertices);
   return true;
@@ -478,42 +487,25 @@ void GlDevice::drawPrimitives(VertexBufferId id, unsigned mode, int vertexCount,
       return;
     }
   }
-  drawArrays(mode, vertexCount, state.fill);
+  drawArrays(buffer, mode, vertexCount, state);
 }
 
-void GlDevice::drawArrays(unsigned mode, int vertexCount, FillMode fill) {
-  if (kGles && fill == FillMode::Points) {
-    glDrawArrays(GL_POINTS, 0, vertexCount);
-    return;
-  }
-  if (!kGles || fill == FillMode::Solid) {
+void GlDevice::drawArrays(const Buffer& buffer, unsigned mode, int vertexCount,
+                          const DrawState& state) {
+  if (!kGles || state.fill == FillMode::Solid) {
     glDrawArrays(static_cast<GLenum>(mode), 0, vertexCount);
     return;
   }
-  // The three edges of every triangle, as a fan or a list numbers them.
-  edgeScratch_.clear();
-  const auto edge = [&](int a, int b) {
-    edgeScratch_.push_back(static_cast<std::uint32_t>(a));
-    edgeScratch_.push_back(static_cast<std::uint32_t>(b));
-  };
-  if (mode == GL_TRIANGLE_FAN) {
-    for (int i = 1; i + 1 < vertexCount; ++i) {
-      edge(0, i);
-      edge(i, i + 1);
-      edge(i + 1, 0);
-    }
-  } else {
-    for (int i = 0; i + 2 < vertexCount; i += 3) {
-      edge(i, i + 1);
-      edge(i + 1, i + 2);
-      edge(i + 2, i);
-    }
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edgeIndices_);
+  if (static_cast<int>(buffer.xy.size()) < 2 * vertexCount) return;
+  polygonModeIndices(state.fill, mode == GL_TRIANGLE_FAN, buffer.xy.data(), vertexCount, state.cull,
+                     indexScratch_);
+  if (indexScratch_.empty()) return;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fillIndices_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(edgeScratch_.size() * sizeof(std::uint32_t)),
-               edgeScratch_.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_LINES, static_cast<GLsizei>(edgeScratch_.size()), GL_UNSIGNED_INT, nullptr);
+               static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(std::uint32_t)),
+               indexScratch_.data(), GL_STREAM_DRAW);
+  glDrawElements(state.fill == FillMode::Points ? GL_POINTS : GL_LINES,
+                 static_cast<GLsizei>(indexScratch_.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 void GlDevice::bindProgram(const Program& program, bool waveSampling, bool nearest,

@@ -17,8 +17,8 @@
 //   (WaveRows) plus a margin, and draws the rest plainly through the program's sampler; the parts
 //   are the same rectangle drawn with the scissor on their rows.
 //
-// On ES the wireframe and point fills, which have no polygon mode there, are drawn as the
-// triangles' edges (GL_LINES) and their vertices (GL_POINTS); culling does not apply to them.
+// On ES the wireframe and point fills, which have no polygon mode there, are drawn as the edges
+// (GL_LINES) and vertices (GL_POINTS) of the triangles the cull mode keeps.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +103,7 @@ class GlDevice : public GraphicsPort {
     int capacity = 0;
     TexturedVertex head[4] = {};  // a copy of the first four vertices (textured buffers)
     int headCount = 0;
+    std::vector<float> xy;  // ES: x, y of the vertices written (to cull the polygon-mode fills)
   };
   struct Program {
     unsigned name = 0;
@@ -123,7 +124,7 @@ class GlDevice : public GraphicsPort {
   // Binds the program, sampler and texture of one draw; nearest picks the nearest-texel sampler.
   void bindProgram(const Program& program, bool waveSampling, bool nearest, unsigned texture);
   // Issues the draw of vertexCount vertices as mode in the state's fill (see the file header).
-  void drawArrays(unsigned mode, int vertexCount, FillMode fill);
+  void drawArrays(const Buffer& buffer, unsigned mode, int vertexCount, const DrawState& state);
   // Draws a four-vertex textured rectangle through the wave program; false when it is not such a
   // rectangle and must be drawn whole.
   bool drawWaveRectangle(const Buffer& buffer, const Texture& texture);
@@ -148,8 +149,8 @@ class GlDevice : public GraphicsPort {
   unsigned plainSampler_ = 0;
   unsigned nearestSampler_ = 0;
   unsigned waveSampler_ = 0;
-  unsigned edgeIndices_ = 0;  // ES: element buffer of the wireframe fill's edges
-  std::vector<std::uint32_t> edgeScratch_;
+  unsigned fillIndices_ = 0;  // ES: element buffer of the wireframe and point fills
+  std::vector<std::uint32_t> indexScratch_;
   std::vector<std::uint8_t> texelScratch_;  // ES: texels swizzled for upload
   WaveRows waveRows_;
   const CoverMask* cover_ = nullptr;  // cells the rest of the frame covers (set per draw)

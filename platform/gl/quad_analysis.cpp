@@ -59,6 +59,38 @@ bool waveBand(const Quad& q, const WaveRows& rows, float texscaleY, int height, 
   return true;
 }
 
+void polygonModeIndices(FillMode fill, bool fan, const float* xy, int vertexCount, CullMode cull,
+                        std::vector<std::uint32_t>& out) {
+  out.clear();
+  const auto triangle = [&](int a, int b, int c) {
+    // Twice the signed area with y down: positive when the triangle turns clockwise on screen.
+    // A triangle of no area faces neither way and is culled whenever culling is on.
+    const double area = (static_cast<double>(xy[2 * b]) - xy[2 * a]) *
+                            (static_cast<double>(xy[2 * c + 1]) - xy[2 * a + 1]) -
+                        (static_cast<double>(xy[2 * c]) - xy[2 * a]) *
+                            (static_cast<double>(xy[2 * b + 1]) - xy[2 * a + 1]);
+    if ((cull == CullMode::CounterClockwise && !(area > 0.0)) ||
+        (cull == CullMode::Clockwise && !(area < 0.0))) {
+      return;
+    }
+    const std::uint32_t v[3] = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                static_cast<std::uint32_t>(c)};
+    if (fill == FillMode::Points) {
+      out.insert(out.end(), v, v + 3);
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      out.push_back(v[i]);
+      out.push_back(v[(i + 1) % 3]);
+    }
+  };
+  if (fan) {
+    for (int i = 1; i + 1 < vertexCount; ++i) triangle(0, i, i + 1);
+  } else {
+    for (int i = 0; i + 2 < vertexCount; i += 3) triangle(i, i + 1, i + 2);
+  }
+}
+
 Box letterbox(int drawableW, int drawableH, int bufferW, int bufferH) {
   Box box;
   const long long byWidth = static_cast<long long>(drawableW) * bufferH;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/graphics_port.h"
 
@@ -34,6 +36,14 @@ struct RowBand {
   int end = 0;
 };
 bool waveBand(const Quad& q, const WaveRows& rows, float texscaleY, int height, RowBand& band);
+
+// Where polygon modes are missing (ES), the vertex indices that draw a wireframe fill as GL_LINES
+// (each triangle's three edges) or a point fill as GL_POINTS (each triangle's three vertices),
+// triangles numbered as a fan (fan) or a list, positions x, y per vertex. Triangles the cull mode
+// removes are left out, as polygon modes cull before they rasterise; shared edges and vertices
+// come once per triangle, as polygon modes draw them.
+void polygonModeIndices(FillMode fill, bool fan, const float* xy, int vertexCount, CullMode cull,
+                        std::vector<std::uint32_t>& out);
 
 // The largest rectangle of the buffer's aspect centred in the drawable.
 struct Box {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/input_devices.h"
 #include "platform/key_table.h"
 
 namespace vk::platform {
@@ -14,57 +15,23 @@ namespace {
 
 constexpr int kStateAxes = 8;  // six axes and two sliders in the joystick state
 
-class SdlKeyboard final : public InputDevice {
+class SdlKeyboard final : public KeyboardDevice {
  public:
   explicit SdlKeyboard(const SdlInput& port) : port_(port) {}
 
-  bool setCooperativeLevel(const CooperativeLevel& level) override {
-    return level.window != InputWindow::None;
-  }
-  PollResult acquire() override {
-    acquired_ = true;
-    return PollResult::Ok;
-  }
-  bool unacquire() override {
-    acquired_ = false;
-    return true;
-  }
-  PollResult poll() override { return acquired_ ? PollResult::Ok : PollResult::InputLost; }
-
-  bool readState(void* buffer, std::size_t size) override {
-    if (!acquired_ || size != KEYBOARD_STATE_SIZE) return false;
-    auto* state = static_cast<std::uint8_t*>(buffer);
-    std::memset(state, 0, size);
+ protected:
+  void markKeysDown(std::uint8_t* state) const override {
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (const KeyEntry& key : keyTable()) {
       if (key.usbCode < count && keys[key.usbCode] != 0) state[key.scanCode] = 0x80;
     }
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < KEYBOARD_STATE_SIZE; ++i)
       if (port_.injectedKeys[i]) state[i] = 0x80;
-    return true;
   }
-
-  std::string keyName(int scanCode) const override { return scanCodeName(scanCode); }
-  std::vector<JoystickObjectInfo> objects() const override { return {}; }
 
  private:
   const SdlInput& port_;
-  bool acquired_ = false;
-};
-
-// The mouse: listed so that the player sees every device, but no controller reads it.
-class SdlOtherDevice final : public InputDevice {
- public:
-  bool setCooperativeLevel(const CooperativeLevel& level) override {
-    return level.window != InputWindow::None;
-  }
-  PollResult acquire() override { return PollResult::Ok; }
-  bool unacquire() override { return true; }
-  PollResult poll() override { return PollResult::Failed; }
-  bool readState(void*, std::size_t) override { return false; }
-  std::string keyName(int) const override { return ""; }
-  std::vector<JoystickObjectInfo> objects() const override { return {}; }
 };
 
 class SdlJoystick final : public InputDevice {
@@ -184,7 +151,7 @@ bool SdlInput::enumerate(std::vector<InputDeviceInfo>& devices) {
 std::unique_ptr<InputDevice> SdlInput::open(const InputDeviceInfo& info) {
   switch (info.kind) {
     case InputDeviceKind::Keyboard: return std::make_unique<SdlKeyboard>(*this);
-    case InputDeviceKind::Other: return std::make_unique<SdlOtherDevice>();
+    case InputDeviceKind::Other: return std::make_unique<ListedOnlyDevice>();
     case InputDeviceKind::Joystick:
       for (const PadSlot& pad : pads_) {
         if (pad.guid != info.instanceGuid) continue;

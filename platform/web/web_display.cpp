@@ -48,16 +48,31 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
   return EM_FALSE;
 }
 
+EM_BOOL onFullScreen(int, const EmscriptenFullscreenChangeEvent* e, void* user) {
+  static_cast<WebDisplay*>(user)->fullScreenEvent(e->isFullscreen != 0);
+  return EM_FALSE;
+}
+
 }  // namespace
 
+WebDisplay::WebDisplay(WebSystem& system, WebInput& input) : system_(system), input_(input) {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKey);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onFocus);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onFocus);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, &onVisibility);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
+                                           &onFullScreen);
+}
+
 WebDisplay::~WebDisplay() {
-  if (callbacks_) {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-  }
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                           nullptr);
 }
 
 bool WebDisplay::createWindow(int width, int height) {
@@ -66,14 +81,6 @@ bool WebDisplay::createWindow(int width, int height) {
   // The drawing buffer is the back buffer; the page's style does the scaling.
   if (emscripten_set_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) {
     return false;
-  }
-  if (!callbacks_) {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKey);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onFocus);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onFocus);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, &onVisibility);
-    callbacks_ = true;
   }
   window_ = true;
   return true;
@@ -101,6 +108,7 @@ bool WebDisplay::pollEvent(Event& event) {
 void WebDisplay::showWindow() { vk_canvas_show(1); }
 
 void WebDisplay::applyModeStyles(bool windowed) {
+  wantFullScreen_ = !windowed;
   EmscriptenFullscreenChangeEvent status;
   const bool full = emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
                     status.isFullscreen;
@@ -113,8 +121,17 @@ void WebDisplay::applyModeStyles(bool windowed) {
   strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
   strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
   strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-  // Deferred: outside a user's input the browser refuses, so it waits for the next key press.
+  // Deferred: outside a user's input the browser refuses, so it is made at the next key event
+  // (the release of Enter after Alt+Enter).
   emscripten_request_fullscreen_strategy(kCanvas, EM_TRUE, &strategy);
+}
+
+void WebDisplay::fullScreenEvent(bool fullScreen) {
+  // The player left full screen with the browser's own key: the game follows, as after Alt+Enter.
+  if (!fullScreen && wantFullScreen_ && window_) {
+    wantFullScreen_ = false;
+    queue_.push_back({EventType::Command, COMMAND_TOGGLE_FULL_SCREEN});
+  }
 }
 
 void WebDisplay::setCursorVisible(bool visible) { vk_canvas_cursor(visible ? 1 : 0); }
@@ -141,6 +158,7 @@ void WebDisplay::visibilityEvent(bool hidden) {
     input_.releaseAllKeys();
     system_.persist();
   }
+  system_.setPageHidden(hidden);
   if (window_) queue_.push_back({hidden ? EventType::Minimized : EventType::Restored});
 }
 

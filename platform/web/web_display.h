@@ -5,7 +5,8 @@
 //   blur / focus (window)    FocusLost / FocusGained (all keys released on blur)
 //   page hidden / shown      Minimized / Restored (the game pauses), and settings written out
 // Full screen is the canvas in the browser's full-screen mode, scaled at 4:3; browsers allow it
-// only during a user's input, so a request made otherwise waits for the next key press.
+// only in answer to a user's input, so a request is carried out at the next key event. Leaving
+// the browser's full-screen mode by the browser's own means switches the game to window mode.
 #pragma once
 
 #include <deque>
@@ -22,7 +23,9 @@ class WebDisplay final : public Display {
  public:
   static constexpr const char* kCanvas = "#canvas";
 
-  WebDisplay(WebSystem& system, WebInput& input) : system_(system), input_(input) {}
+  // Listens to the page's events from the start: the settings dialogs come before the main window
+  // and read the keyboard too.
+  WebDisplay(WebSystem& system, WebInput& input);
   ~WebDisplay() override;
 
   bool createWindow(int width, int height) override;
@@ -52,12 +55,13 @@ class WebDisplay final : public Display {
   void keyEvent(const char* code, bool down, bool repeat, bool alt);
   void focusEvent(bool gained);
   void visibilityEvent(bool hidden);
+  void fullScreenEvent(bool fullScreen);
 
  private:
   WebSystem& system_;
   WebInput& input_;
   bool window_ = false;
-  bool callbacks_ = false;
+  bool wantFullScreen_ = false;  // the game is in full-screen mode
   int width_ = 1280;
   int height_ = 960;
   std::string caption_;

@@ -4,54 +4,25 @@
 
 #include <cstring>
 
+#include "platform/input_devices.h"
 #include "platform/joystick_units.h"
-#include "platform/key_table.h"
 
 namespace vk::platform {
 
 namespace {
 
-class WebKeyboard final : public InputDevice {
+class WebKeyboard final : public KeyboardDevice {
  public:
   explicit WebKeyboard(const WebInput& port) : port_(port) {}
 
-  bool setCooperativeLevel(const CooperativeLevel& level) override {
-    return level.window != InputWindow::None;
+ protected:
+  void markKeysDown(std::uint8_t* state) const override {
+    for (std::size_t i = 0; i < KEYBOARD_STATE_SIZE; ++i)
+      if (port_.keys()[i]) state[i] = 0x80;
   }
-  PollResult acquire() override {
-    acquired_ = true;
-    return PollResult::Ok;
-  }
-  bool unacquire() override {
-    acquired_ = false;
-    return true;
-  }
-  PollResult poll() override { return acquired_ ? PollResult::Ok : PollResult::InputLost; }
-  bool readState(void* buffer, std::size_t size) override {
-    if (!acquired_ || size != KEYBOARD_STATE_SIZE) return false;
-    auto* state = static_cast<std::uint8_t*>(buffer);
-    for (std::size_t i = 0; i < size; ++i) state[i] = port_.keys()[i] ? 0x80 : 0x00;
-    return true;
-  }
-  std::string keyName(int scanCode) const override { return scanCodeName(scanCode); }
-  std::vector<JoystickObjectInfo> objects() const override { return {}; }
 
  private:
   const WebInput& port_;
-  bool acquired_ = false;
-};
-
-class WebOtherDevice final : public InputDevice {
- public:
-  bool setCooperativeLevel(const CooperativeLevel& level) override {
-    return level.window != InputWindow::None;
-  }
-  PollResult acquire() override { return PollResult::Ok; }
-  bool unacquire() override { return true; }
-  PollResult poll() override { return PollResult::Failed; }
-  bool readState(void*, std::size_t) override { return false; }
-  std::string keyName(int) const override { return ""; }
-  std::vector<JoystickObjectInfo> objects() const override { return {}; }
 };
 
 bool readPad(int index, EmscriptenGamepadEvent& pad) {
@@ -188,7 +159,7 @@ bool WebInput::enumerate(std::vector<InputDeviceInfo>& devices) {
 std::unique_ptr<InputDevice> WebInput::open(const InputDeviceInfo& info) {
   switch (info.kind) {
     case InputDeviceKind::Keyboard: return std::make_unique<WebKeyboard>(*this);
-    case InputDeviceKind::Other: return std::make_unique<WebOtherDevice>();
+    case InputDeviceKind::Other: return std::make_unique<ListedOnlyDevice>();
     case InputDeviceKind::Joystick:
       for (const PadSlot& pad : pads_) {
         if (pad.guid == info.instanceGuid) return std::make_unique<WebPad>(pad.index);

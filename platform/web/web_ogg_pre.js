@@ -1,17 +1,16 @@
-// Ogg Vorbis decoding for the web build, before main runs: the browser decodes (there is no
-// libvorbisfile on the web) and the web OggStream (web_ogg_stream.cpp) reads the PCM kept here.
+// Ogg Vorbis decoding for the web build: the browser decodes (there is no libvorbisfile on the
+// web) and the web OggStream (web_ogg_stream.cpp) reads the PCM kept here.
 //
-// Once every other run dependency is met (the data package has filled the file system), every
-// .ogg file in the file system is decoded with decodeAudioData on an OfflineAudioContext at the
-// file's own rate, read from its identification header, so nothing is resampled and lengths and
-// positions are in the file's own frames. The PCM is kept as 16-bit integers, rounded like
-// libvorbisfile does, under a key made from the file's bytes (its length and FNV-1a hash): the
-// stream is handed the bytes, not the path. Files the browser cannot decode are left out, and
-// opening them fails. Decoding takes a second or two before the program starts; once it is done,
-// the page's root element carries data-music-decoded="<files decoded>" (tests wait for it: headless
-// Chromium's virtual time does not wait for decodeAudioData).
+// Each file is decoded with decodeAudioData on an OfflineAudioContext at the file's own rate, so
+// nothing is resampled and positions are in the file's own frames. The PCM is kept as 16-bit
+// integers, rounded like libvorbisfile does, under a key made from the file's bytes (its length and
+// FNV-1a hash): a stream is handed the bytes, not the path. Decoding runs in the background: every
+// .ogg file in the file system starts decoding as soon as the program starts (the data package has
+// filled the file system by then), and a stream opened on other bytes starts its own. When the
+// files found at the start are all decoded, the page's root element carries
+// data-music-decoded="<files>".
 var vkOgg = {
-  entries: [],      // {channels, rate, frames, pcm: Int16Array interleaved}
+  entries: [],      // {channels, rate, frames, pcm: Int16Array interleaved, or null until decoded}
   byKey: new Map(), // key of the bytes -> index in entries
 
   key: function(bytes) {
@@ -21,6 +20,45 @@ var vkOgg = {
       h = Math.imul(h, 0x01000193) >>> 0;
     }
     return bytes.length + ':' + h;
+  },
+
+  // The entry of these bytes (a copy the page may keep), decoding them if none has them yet.
+  want: function(bytes, channels, rate) {
+    var key = vkOgg.key(bytes);
+    var index = vkOgg.byKey.get(key);
+    if (index !== undefined) return index;
+    index = vkOgg.entries.length;
+    var entry = {channels: channels, rate: rate, frames: 0, pcm: null, done: null};
+    vkOgg.entries.push(entry);
+    vkOgg.byKey.set(key, index);
+    entry.done = vkOgg.decode(entry, bytes);
+    return index;
+  },
+
+  decode: function(entry, bytes) {
+    if (typeof OfflineAudioContext === 'undefined') return Promise.resolve();
+    var context = new OfflineAudioContext(entry.channels, 1, entry.rate);
+    return new Promise(function(resolve) {
+      // decodeAudioData takes (and detaches) the buffer: bytes is the page's own copy.
+      context.decodeAudioData(bytes.buffer, resolve, function() { resolve(null); });
+    }).then(function(buffer) {
+      if (!buffer || buffer.sampleRate != entry.rate) {
+        err('the browser could not decode an Ogg Vorbis file: it plays silent');
+        return;
+      }
+      var channels = Math.min(buffer.numberOfChannels, entry.channels);
+      var frames = buffer.length;
+      var pcm = new Int16Array(frames * entry.channels);
+      for (var c = 0; c < channels; c++) {
+        var data = buffer.getChannelData(c);
+        for (var i = 0, j = c; i < frames; i++, j += entry.channels) {
+          var v = Math.floor(data[i] * 32768 + 0.5);
+          pcm[j] = v > 32767 ? 32767 : v < -32768 ? -32768 : v;
+        }
+      }
+      entry.frames = frames;
+      entry.pcm = pcm;
+    });
   },
 
   // Channels and rate from the first page's identification packet, or null.
@@ -34,7 +72,7 @@ var vkOgg = {
     var rate =
         (bytes[p + 12] | bytes[p + 13] << 8 | bytes[p + 14] << 16 | bytes[p + 15] << 24) >>> 0;
     var channels = bytes[p + 11];
-    if (channels < 1 || rate < 3000 || rate > 768000) return null;
+    if (channels < 1 || channels > 2 || rate < 3000 || rate > 768000) return null;
     return {channels: channels, rate: rate};
   },
 
@@ -56,66 +94,33 @@ var vkOgg = {
     return out;
   },
 
-  decodeOne: function(path) {
-    var bytes = FS.readFile(path);
-    var id = vkOgg.identify(bytes);
-    if (id === null || typeof OfflineAudioContext === 'undefined') return Promise.resolve();
-    var key = vkOgg.key(bytes);
-    if (vkOgg.byKey.has(key)) return Promise.resolve();
-    var context = new OfflineAudioContext(id.channels, 1, id.rate);
-    // decodeAudioData takes (and detaches) its own copy of the bytes.
-    var copy = bytes.slice().buffer;
-    return new Promise(function(resolve) {
-      context.decodeAudioData(copy, resolve, function() { resolve(null); });
-    }).then(function(buffer) {
-      if (!buffer || buffer.sampleRate != id.rate) return;
-      var channels = Math.min(buffer.numberOfChannels, 2);
-      var frames = buffer.length;
-      var pcm = new Int16Array(frames * channels);
-      for (var c = 0; c < channels; c++) {
-        var data = buffer.getChannelData(c);
-        for (var i = 0, j = c; i < frames; i++, j += channels) {
-          var v = Math.floor(data[i] * 32768 + 0.5);
-          pcm[j] = v > 32767 ? 32767 : v < -32768 ? -32768 : v;
-        }
-      }
-      vkOgg.byKey.set(key, vkOgg.entries.length);
-      vkOgg.entries.push({channels: channels, rate: id.rate, frames: frames, pcm: pcm});
-    }).catch(function(e) {
-      err('could not decode ' + path + ': ' + e);
-    });
-  },
-
   decodeAll: function() {
-    return Promise.all(vkOgg.files('/', []).map(vkOgg.decodeOne));
+    var started = vkOgg.files('/', []).map(function(path) {
+      var bytes = FS.readFile(path);
+      var id = vkOgg.identify(bytes);
+      if (id === null) return Promise.resolve();
+      return vkOgg.entries[vkOgg.want(bytes, id.channels, id.rate)].done;
+    });
+    Promise.all(started).then(function() {
+      if (typeof document !== 'undefined') {
+        document.documentElement.dataset.musicDecoded =
+            vkOgg.entries.filter(function(e) { return e.pcm !== null; }).length;
+      }
+    });
   },
 };
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
-  // The data package adds its dependency in a preRun of its own, perhaps after this one: only
-  // once every preRun has run (the timeout) may "one dependency left" mean that it is this one.
-  var armed = false;
+  // Once the last run dependency (the data package) is met the file system holds the data:
+  // decoding starts then, beside the program, which does not wait for it.
   var started = false;
-  function check(left) {
-    if (!armed || started || left != 1) return;
-    started = true;
-    if (Module['setStatus']) Module['setStatus']('Decoding music...');
-    vkOgg.decodeAll().then(function() {
-      if (typeof document !== 'undefined') {
-        document.documentElement.dataset.musicDecoded = vkOgg.entries.length;
-      }
-      removeRunDependency('vk-ogg-decode');
-    });
-  }
   var previous = Module['monitorRunDependencies'];
   Module['monitorRunDependencies'] = function(left) {
     if (previous) previous(left);
-    check(left);
+    if (left == 0 && !started) {
+      started = true;
+      vkOgg.decodeAll();
+    }
   };
-  addRunDependency('vk-ogg-decode');
-  setTimeout(function() {
-    armed = true;
-    check(runDependencies);
-  }, 0);
 });

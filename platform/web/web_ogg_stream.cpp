@@ -1,44 +1,43 @@
-// OggStream on the web: the browser decoded every .ogg file before main (web_ogg_pre.js); a stream
-// finds the PCM decoded from its bytes and reads it from there. Lengths and positions are the
-// decoded frames at the file's own rate; seeking is exact since all of it is decoded.
-// Depends on emscripten (EM_JS) and platform/vorbis_identification.h.
+// OggStream on the web: the browser decodes (web_ogg_pre.js), in the background. A stream opens at
+// once from what the file says about itself (ogg_vorbis_probe.h: channels, rate, length), asks the
+// page to decode its bytes unless that is done or under way, and reads the decoded PCM once it is
+// there. Positions are frames at the file's own rate and seeking is exact. Frames read while the
+// decoding is still running (only in the first second or two after the page has loaded) come out
+// silent, at their right places.
+// Depends on emscripten (EM_JS) and platform/ogg_vorbis_probe.h.
 #include "platform/ogg_stream.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 
-#include "platform/vorbis_identification.h"
+#include "platform/ogg_vorbis_probe.h"
 
 namespace vk::platform {
 
 namespace {
 
-// The index of the PCM decoded from these bytes, or -1.
-EM_JS(int, vk_ogg_find, (const std::uint8_t* bytes, std::size_t size), {
-  if (typeof vkOgg === 'undefined') return -1;
-  var key = vkOgg.key(HEAPU8.subarray(bytes, bytes + size));
-  var index = vkOgg.byKey.get(key);
-  return index === undefined ? -1 : index;
+// The page's entry for these bytes, decoding them if no entry has them yet.
+EM_JS(int, vk_ogg_want, (const std::uint8_t* bytes, std::size_t size, int channels, int rate), {
+  return vkOgg.want(HEAPU8.slice(bytes, bytes + size), channels, rate);
 });
 
-EM_JS(double, vk_ogg_frames, (int index), { return vkOgg.entries[index].frames; });
-EM_JS(int, vk_ogg_channels, (int index), { return vkOgg.entries[index].channels; });
-EM_JS(int, vk_ogg_rate, (int index), { return vkOgg.entries[index].rate; });
-
-// Copies frames [first, first + count) as 16-bit stereo to out (mono doubled).
+// Copies frames [first, first + count) of the entry as 16-bit stereo to out (mono doubled):
+// silence for frames not decoded (yet).
 EM_JS(void, vk_ogg_copy, (int index, double first, int count, std::int16_t* out), {
   var entry = vkOgg.entries[index];
   var at = out >> 1;
+  var have = entry.pcm ? Math.max(0, Math.min(count, entry.frames - first)) : 0;
   if (entry.channels == 2) {
-    HEAP16.set(entry.pcm.subarray(first * 2, (first + count) * 2), at);
-    return;
+    if (have > 0) HEAP16.set(entry.pcm.subarray(first * 2, (first + have) * 2), at);
+  } else {
+    for (var i = 0; i < have; i++) {
+      var v = entry.pcm[first + i];
+      HEAP16[at + 2 * i] = v;
+      HEAP16[at + 2 * i + 1] = v;
+    }
   }
-  for (var i = 0; i < count; i++) {
-    var v = entry.pcm[first + i];
-    HEAP16[at + 2 * i] = v;
-    HEAP16[at + 2 * i + 1] = v;
-  }
+  HEAP16.fill(0, at + 2 * have, at + 2 * count);
 });
 
 }  // namespace
@@ -53,26 +52,17 @@ OggStream::OggStream() : state_(std::make_unique<State>()) {}
 OggStream::~OggStream() = default;
 
 bool OggStream::open(std::vector<std::uint8_t> bytes, int requiredRate, std::string& error) {
-  VorbisIdentification id;
-  if (!readVorbisIdentification(bytes.data(), bytes.size(), id, error)) return false;
-  if ((id.channels != 1 && id.channels != 2) ||
-      id.rate != static_cast<std::uint32_t>(requiredRate)) {
+  OggVorbisProbe probe;
+  if (!probeOggVorbis(bytes.data(), bytes.size(), probe, error)) return false;
+  if ((probe.channels != 1 && probe.channels != 2) ||
+      probe.rate != static_cast<std::uint32_t>(requiredRate)) {
     error = "only mono or stereo at the output rate";
     return false;
   }
-  const int entry = vk_ogg_find(bytes.data(), bytes.size());
-  if (entry < 0) {
-    error = "the browser did not decode this file";
-    return false;
-  }
-  if (vk_ogg_channels(entry) != id.channels || vk_ogg_rate(entry) != requiredRate) {
-    error = "only mono or stereo at the output rate";
-    return false;
-  }
-  state_->entry = entry;
+  state_->entry = vk_ogg_want(bytes.data(), bytes.size(), probe.channels, requiredRate);
   state_->cursor = 0;
-  channels_ = id.channels;
-  length_ = static_cast<std::uint64_t>(vk_ogg_frames(entry));
+  channels_ = probe.channels;
+  length_ = probe.frames;
   return true;
 }
 

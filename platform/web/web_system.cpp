@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace vk::platform {
@@ -18,6 +19,7 @@ EM_JS(int, vk_box_answer, (), { return Module.vkHost.boxAnswer(); });
 EM_JS(void, vk_storage_sync, (), { Module.vkHost.syncStorage(); });
 
 constexpr unsigned kAnswerPollMs = 16;
+constexpr int kHiddenPassMs = 100;
 
 MainLoop* g_loop = nullptr;
 WebSystem* g_system = nullptr;
@@ -83,8 +85,15 @@ int WebSystem::runLoop(MainLoop& loop) {
   return 0;  // not reached
 }
 
+void WebSystem::setPageHidden(bool hidden) {
+  if (g_loop == nullptr) return;
+  if (hidden) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenPassMs);
+  else emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
 void WebSystem::persist() {
   if (g_loop != nullptr) g_loop->persist();
+  std::fflush(nullptr);  // an open recording's buffered records reach the file system
   syncBrowserStorage();
 }
 

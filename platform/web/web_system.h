@@ -23,6 +23,10 @@ class WebSystem final : public System {
   // the program with finish()'s code after the storage has been synced. Never returns.
   int runLoop(MainLoop& loop) override;
 
+  // While the page is hidden the game is paused (the display reports it minimised): the passes
+  // then run ten times a second instead of continuously.
+  void setPageHidden(bool hidden);
+
   // Writes the browser storage (settings, recordings) out to IndexedDB; calls the running loop's
   // persist() first when there is one. The page calls it when it is hidden or left.
   void persist();

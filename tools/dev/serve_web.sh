@@ -17,5 +17,5 @@ echo "Serving build/web/bin on http://127.0.0.1:${port}/ :"
 for n in 1 2 3 4; do
   echo "  http://127.0.0.1:${port}/showcase${n}x.html"
 done
-echo "Program options go after '?', separated by '&': showcase2x.html?--stage&0"
+echo "Program options go after '?', separated by '&': showcase2x.html?--window&--stage&0"
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/bin
