@@ -22,8 +22,7 @@ fi
 # compiler warns differently at -O3, and warnings are errors).
 cmake --preset release >/dev/null
 cmake --build --preset release --target showcase1x showcase2x showcase3x showcase4x engine_bench \
-  content music sfx \
-  capture_check
+  content music sfx capture_check
 
 # The web build uses the release build's content; its browser tests compare with native goldens
 # through the release build's capture_check.
