@@ -68,6 +68,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       std::uint32_t players = 0;
       if (!readNumber(argc, argv, i, 1, 2, players, line)) return line;
       line.players = static_cast<int>(players);
+    } else if (std::strcmp(arg, "--capture") == 0) {
+      FrameCaptureRequest capture;
+      if (!readNumber(argc, argv, i, 1, UINT32_MAX, capture.tick, line)) return line;
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        line.error = "--capture needs a tick and a file";
+        return line;
+      }
+      capture.path = argv[++i];
+      line.captures.push_back(std::move(capture));
     } else if (std::strcmp(arg, "--show-collision") == 0) {
       line.showCollision = true;
     } else {
@@ -83,7 +92,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
          " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--data DIR]"
-         " [--stage N [--players 2]] [--show-collision] [--help] [--version]\n"
+         " [--stage N [--players 2]] [--show-collision] [--capture N FILE] [--help] [--version]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
          "  --fullscreen   skip the settings dialog and play full screen\n"
@@ -94,6 +103,8 @@ std::string usageText(const char* programName) {
          "  --players 2    with --stage: player 2 joins\n"
          "  --show-collision  draw the terrain's collision lines and the sensor probes over the stage\n"
          "  --data DIR     read the game's data from DIR instead of searching for it\n"
+         "  --capture N FILE  write the frame drawn after N ticks to FILE (binary PPM, RGB); may\n"
+         "                 be given more than once\n"
          "  --help         show this text and where data, settings and recordings are\n"
          "  --version      show the program's version\n";
 }

@@ -1,9 +1,12 @@
 // The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE,
-// --stage N, --players N, --show-collision, --data DIR, --help, --version.
+// --stage N, --players N, --show-collision, --data DIR, --capture N FILE, --help, --version.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "shell/frame_capture.h"
 
 namespace vk {
 
@@ -19,6 +22,7 @@ struct CommandLine {
   int players = 1;           // --players: 1 or 2, with --stage
   bool showCollision = false;  // --show-collision: terrain lines and probe points over the stage
   std::string dataFolder;                          // --data: the data folder, no search
+  std::vector<FrameCaptureRequest> captures;       // --capture, in the order given
   bool help = false;
   bool version = false;
   std::string error;  // non-empty when the arguments could not be understood

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   options.stage = line.stage;
   options.twoPlayers = line.players == 2;
   options.showCollision = line.showCollision;
+  options.captures = line.captures;
   if (line.stage >= vk::BUILD_STAGES.stageCount) {
     std::fprintf(stderr, "%s: --stage %d: this program has %d stage(s), numbered from 0\n",
                  vk::BUILD.programName, line.stage, vk::BUILD_STAGES.stageCount);

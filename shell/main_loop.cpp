@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "render/graphics_device.h"
 #include "core/engine_hooks.h"
+#include "shell/frame_capture.h"
 #include "shell/frame_skip.h"
 #include "shell/frame_timer.h"
 #include "shell/main_window.h"
@@ -97,11 +98,14 @@ void runTick(float now) {
     g_loop.skipLag = 0.0f;
   }
 
-  if (!frameSkipDraws(g_loop.skipLag, g_loop.tickCounter)) {
+  // A frame asked for by a capture is drawn even when frame skipping would drop it.
+  const bool capture = frameCaptureDue(g_loop.tickCounter);
+  if (!capture && !frameSkipDraws(g_loop.skipLag, g_loop.tickCounter)) {
     g_loop.skipLag = g_loop.skipLag - 1.0f;
   } else if (engineHooks().render) {
     if (GraphicsDevice::renderFrame()) {
       ++g_loop.framesThisSecond;
+      if (capture) captureFrame(g_loop.tickCounter);
     } else {
       renderFailed();
     }

@@ -137,6 +137,7 @@ void resetProcessState(const GameOptions& options) {
   FrameTimer::reset();
   GraphicsDevice::resetState();
   loopState().tickLimit = options.tickLimit;
+  requestFrameCaptures(options.captures);
   loopState().captionBase = captionBaseText();
 }
 

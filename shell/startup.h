@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
+#include "shell/frame_capture.h"
 
 namespace vk {
 
@@ -26,6 +27,7 @@ struct GameOptions {
   int stage = -1;                    // start this stage directly; leaving it ends the program
   bool twoPlayers = false;           // with stage: player 2 joins
   bool showCollision = false;        // draw the collision view over the stage
+  std::vector<FrameCaptureRequest> captures;  // frames written to files (shell/frame_capture.h)
 };
 
 // "Veskorun   Version 1.00 Build 5943" for this build.

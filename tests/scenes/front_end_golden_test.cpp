@@ -71,24 +71,8 @@ class FrontEndGoldenTest : public testing_support::OffscreenGl {
     readBack();
     constexpr int SW = W / kShrink;
     constexpr int SH = H / kShrink;
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(SW) * SH * 4);
-    for (int y = 0; y < SH; ++y) {
-      for (int x = 0; x < SW; ++x) {
-        unsigned sum[3] = {0, 0, 0};
-        for (int dy = 0; dy < kShrink; ++dy) {
-          for (int dx = 0; dx < kShrink; ++dx) {
-            const std::uint32_t p =
-                pixels_[static_cast<std::size_t>(y * kShrink + dy) * W + x * kShrink + dx];
-            sum[0] += (p >> 16) & 0xFF;
-            sum[1] += (p >> 8) & 0xFF;
-            sum[2] += p & 0xFF;
-          }
-        }
-        unsigned char* out = &rgba[(static_cast<std::size_t>(y) * SW + x) * 4];
-        for (int c = 0; c < 3; ++c) out[c] = static_cast<unsigned char>(sum[c] / (kShrink * kShrink));
-        out[3] = 255;
-      }
-    }
+    const std::vector<unsigned char> rgba =
+        testing_support::shrinkToRgba(pixels_.data(), W, H, kShrink);
     const std::string path =
         std::string(VESKORUN_SOURCE_DIR) + "/tests/golden/frontend_" + name + ".png";
     testing_support::compareWithGoldenPng(path, SW, SH, rgba, 3);

@@ -50,12 +50,26 @@ TEST(CommandLine, DirectStartPlayersAndCollisionView) {
   EXPECT_TRUE(parse({"--show-collision"}).error.empty());
 }
 
+TEST(CommandLine, CapturesKeepTheirOrder) {
+  EXPECT_TRUE(parse({}).captures.empty());
+  const CommandLine line =
+      parse({"--capture", "900", "/title.ppm", "--headless", "--capture", "1700", "demo.ppm"});
+  EXPECT_TRUE(line.error.empty()) << line.error;
+  ASSERT_EQ(line.captures.size(), 2u);
+  EXPECT_EQ(line.captures[0].tick, 900u);
+  EXPECT_EQ(line.captures[0].path, "/title.ppm");
+  EXPECT_EQ(line.captures[1].tick, 1700u);
+  EXPECT_EQ(line.captures[1].path, "demo.ppm");
+  EXPECT_TRUE(line.headless);
+}
+
 TEST(CommandLine, RejectsBadInput) {
   for (auto args : {std::vector<const char*>{"--ticks"}, {"--ticks", "0"}, {"--ticks", "12x"},
                     {"--ticks", "-5"}, {"--ticks", "99999999999"}, {"--fast"}, {"--replay"},
                     {"--replay", ""}, {"--data"}, {"--data", ""}, {"--stage"}, {"--stage", "-1"},
                     {"--stage", "256"}, {"--stage", "one"}, {"--stage", "1", "--players", "3"},
-                    {"--stage", "1", "--players", "0"}, {"--players", "2"}}) {
+                    {"--stage", "1", "--players", "0"}, {"--players", "2"}, {"--capture"},
+                    {"--capture", "0", "a.ppm"}, {"--capture", "60"}, {"--capture", "60", ""}}) {
     EXPECT_FALSE(parse(args).error.empty()) << args.back();
   }
 }

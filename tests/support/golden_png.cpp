@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -21,6 +20,40 @@
 
 namespace vk::testing_support {
 
+std::vector<unsigned char> shrinkToRgba(const std::uint32_t* texels, int width, int height,
+                                        int shrink) {
+  const int sw = width / shrink;
+  const int sh = height / shrink;
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(sw) * sh * 4);
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) {
+      unsigned sum[3] = {0, 0, 0};
+      for (int dy = 0; dy < shrink; ++dy) {
+        for (int dx = 0; dx < shrink; ++dx) {
+          const std::uint32_t p =
+              texels[static_cast<std::size_t>(y * shrink + dy) * width + x * shrink + dx];
+          sum[0] += (p >> 16) & 0xFF;
+          sum[1] += (p >> 8) & 0xFF;
+          sum[2] += p & 0xFF;
+        }
+      }
+      unsigned char* out = &rgba[(static_cast<std::size_t>(y) * sw + x) * 4];
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<unsigned char>(sum[c] / (shrink * shrink));
+      out[3] = 255;
+    }
+  }
+  return rgba;
+}
+
+bool readPng(const std::string& path, int& width, int& height, std::vector<unsigned char>& rgba) {
+  int stored = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &stored, 4);
+  if (pixels == nullptr) return false;
+  rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
 bool writePng(const std::string& path, int width, int height, int channels,
               const unsigned char* pixels) {
   return stbi_write_png(path.c_str(), width, height, channels, pixels, width * channels) != 0;
@@ -34,10 +67,10 @@ void compareWithGoldenPng(const std::string& path, int width, int height,
     ASSERT_TRUE(writePng(path, width, height, 4, rgba.data())) << path;
     GTEST_SKIP() << "golden image written: " << path;
   }
-  int gw = 0, gh = 0, stored = 0;
-  unsigned char* golden = stbi_load(path.c_str(), &gw, &gh, &stored, 4);
-  ASSERT_NE(golden, nullptr) << "missing " << path << " (tools/dev/update_goldens.sh makes it)";
-  std::unique_ptr<unsigned char, void (*)(void*)> owner(golden, stbi_image_free);
+  int gw = 0, gh = 0;
+  std::vector<unsigned char> golden;
+  ASSERT_TRUE(readPng(path, gw, gh, golden))
+      << "missing " << path << " (tools/dev/update_goldens.sh makes it)";
   ASSERT_EQ(gw, width);
   ASSERT_EQ(gh, height);
   int differing = 0;

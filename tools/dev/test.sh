@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything in the ci preset and runs every test. Installs what it needs first.
 # Tests that open a window run under Xvfb; sound uses SDL's dummy driver.
-# The release build of the programs and benchmarks is built as well. Where clang is available,
-# every file reader's fuzzer also runs briefly (the fuzz preset).
+# The release build of the programs and benchmarks is built as well, and from its content the web
+# build, whose browser tests run in headless Chromium (test preset `web`). Where clang is
+# available, every file reader's fuzzer also runs briefly (the fuzz preset).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-tools/dev/setup_debian.sh
+tools/dev/setup_debian.sh --web
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 
@@ -20,7 +21,14 @@ fi
 # The optimised build that tools/dev/play.sh and tools/dev/bench.sh use must build too (the
 # compiler warns differently at -O3, and warnings are errors).
 cmake --preset release >/dev/null
-cmake --build --preset release --target showcase1x showcase2x showcase3x showcase4x engine_bench
+cmake --build --preset release --target showcase1x showcase2x showcase3x showcase4x engine_bench \
+  content music sfx capture_check
+
+# The web build uses the release build's content; its browser tests compare with native goldens
+# through the release build's capture_check.
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web
 
 if command -v clang++ >/dev/null 2>&1; then
   cmake --preset fuzz >/dev/null
