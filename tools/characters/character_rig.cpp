@@ -8,17 +8,12 @@
 #include <sstream>
 #include <tuple>
 
+#include "tools/common/source_text.h"
+
 namespace vk::tools {
 
 namespace {
 
-// Splits a line into words; '#' starts a comment.
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line.substr(0, line.find('#')));
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 class LineReader {
  public:
@@ -77,7 +72,7 @@ int forEachStatement(const std::string& text, const std::string& path, Statement
   int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
-    const std::vector<std::string> w = words(line);
+    const std::vector<std::string> w = sourceWords(line);
     if (!w.empty()) statement(w, LineReader(path, lineNumber));
   }
   return lineNumber;

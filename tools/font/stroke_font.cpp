@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/common/source_text.h"
+
 namespace vk::tools {
 
 namespace {
@@ -46,9 +48,7 @@ StrokeFont readStrokeFont(const std::string& path) {
     auto fail = [&](const std::string& why) {
       throw StrokeFontError(path + ":" + std::to_string(lineNo) + ": " + why);
     };
-    std::istringstream words(line.substr(0, line.find('#')));
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
+    const std::vector<std::string> w = sourceWords(line);
     if (w.empty()) continue;
     if (w[0] == "glyph") {
       if (w.size() != 3) fail("expected \"glyph NAME WIDTH\"");

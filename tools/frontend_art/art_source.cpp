@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/common/source_text.h"
+
 namespace vk::tools {
 
 const ArtRgb& ArtSource::color(const std::string& name) const {
@@ -29,8 +31,7 @@ ArtSource readArtSource(const std::string& path) {
   };
   while (std::getline(in, line)) {
     ++number;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
+    std::istringstream words(withoutComment(line));
     std::string keyword;
     if (!(words >> keyword)) continue;
     if (keyword == "color") {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/common/source_text.h"
+
 namespace vk::tools {
 
 namespace {
@@ -54,12 +56,6 @@ bool parsePair(const std::string& s, float* x, float* y) {
          parseFloat(s.substr(comma + 1), y);
 }
 
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line.substr(0, line.find('#')));
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 struct Where {
   std::string file;
@@ -76,7 +72,7 @@ std::vector<WriterPoint> readPoints(const std::string& path, const Where& from) 
   int n = 0;
   for (std::string line; std::getline(in, line);) {
     const Where here{path, ++n};
-    const std::vector<std::string> w = words(line);
+    const std::vector<std::string> w = sourceWords(line);
     if (w.empty()) continue;
     WriterPoint p;
     long long flags = 0;
@@ -128,7 +124,7 @@ WriterArchive readManifest(const std::string& path, const ImageLoader& loadImage
   int n = 0;
   for (std::string line; std::getline(in, line);) {
     const Where here{path, ++n};
-    const std::vector<std::string> w = words(line);
+    const std::vector<std::string> w = sourceWords(line);
     if (w.empty()) continue;
     const std::string& key = w[0];
     if (key == "identifier" || key == "single_position" || key == "reserved") {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/common/source_text.h"
+
 namespace vk::lab {
 
 namespace {
@@ -78,13 +80,12 @@ InputTrack parseInputScript(const std::string& text) {
   int line = 0;
   while (std::getline(in, raw)) {
     ++line;
-    const auto hash = raw.find('#');
-    if (hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
+    const std::string content = tools::withoutComment(raw);
+    std::istringstream words(content);
     long ticks = 0;
     std::string buttons;
     if (!(words >> ticks)) {
-      if (words.eof() && raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+      if (words.eof() && content.find_first_not_of(" \t\r") == std::string::npos) continue;
       throw std::runtime_error("input line " + std::to_string(line) + ": tick count expected");
     }
     if (ticks < 0 || ticks > static_cast<long>(MAX_FRAME) || !(words >> buttons)) {

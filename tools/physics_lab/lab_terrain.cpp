@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "collision/terrain_response.h"
+#include "tools/common/source_text.h"
 
 namespace vk::lab {
 
@@ -120,9 +121,7 @@ TerrainFile parseTerrain(const std::string& text) {
   };
   while (std::getline(in, raw)) {
     ++line;
-    const auto hash = raw.find('#');
-    if (hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
+    std::istringstream words(tools::withoutComment(raw));
     std::string command;
     if (!(words >> command)) continue;
     const auto number = [&]() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/sfx/wave_writer.h"
+#include "tools/common/source_text.h"
 
 namespace {
 
@@ -184,10 +185,7 @@ int main(int argc, char** argv) {
   std::uint32_t seed = 1;
   while (std::getline(in, line)) {
     ++number;
-    std::stringstream words(line.substr(0, line.find('#')));
-    std::vector<std::string> w;
-    std::string word;
-    while (words >> word) w.push_back(word);
+    const std::vector<std::string> w = vk::tools::sourceWords(line);
     if (w.empty()) continue;
     Effect effect;
     std::string error;

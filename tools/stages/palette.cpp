@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/common/source_text.h"
+
 namespace vk::tools {
 
 Palette Palette::parse(const std::string& text, const std::string& source) {
@@ -14,9 +16,7 @@ Palette Palette::parse(const std::string& text, const std::string& source) {
   int line = 0;
   while (std::getline(in, raw)) {
     ++line;
-    const auto hash = raw.find('#');
-    if (hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
+    std::istringstream words(withoutComment(raw));
     std::string command, name, value, extra;
     if (!(words >> command)) continue;
     const std::string where = source + ":" + std::to_string(line) + ": ";

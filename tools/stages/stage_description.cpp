@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/common/source_text.h"
+
 namespace vk::tools {
 
 namespace {
@@ -91,10 +93,8 @@ class Parser {
     std::string raw;
     while (std::getline(in_, raw)) {
       ++line_;
-      const auto hash = raw.find('#');
-      if (hash != std::string::npos) raw.erase(hash);
       words_.clear();
-      words_.str(raw);
+      words_.str(withoutComment(raw));
       std::string command;
       if (!(words_ >> command)) continue;
       dispatch(command);
