@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -251,6 +252,11 @@ TEST(StageRuns, ClimbroundLapCrossesTheCentreLineAtTheBottomAndTheTop) {
     EXPECT_TRUE(rows[top].mode == 'C' && rows[top].y < 480) << describe(rows[top]);
     i = top;
   }
+  // Along the ceiling the runner stays whole on the screen and below the head-up display (three
+  // 64 px lines from y 36, down to y 228): its body reaches at most 20 x 3 above its centre.
+  const auto highest = std::min_element(rows.begin(), rows.end(),
+                                        [](const Row& a, const Row& b) { return a.y < b.y; });
+  EXPECT_GE(highest->y - 60.0f, 228.0f) << describe(*highest);
 }
 
 // Each start either stands on the ground or, for the drop-in starts above the screen, falls onto
@@ -340,6 +346,40 @@ TEST(StageRuns, BigSlopeIsRunUpToTheRightEdge) {
 
 vk::ArchiveContents builtArchive(const std::string& name) {
   return vk::parseArchive(vk::readArchiveFile(std::string(VESKORUN_DATA_DIR) + "/kpa/" + name + ".kpa"));
+}
+
+// The alpha of a stage picture at screen point (x, y): the picture's drawing point is the stage
+// origin, (640, 480) in every stage; 0 outside the frame's image.
+int pictureAlpha(const vk::ArchiveFrame& frame, float x, float y) {
+  const int col = static_cast<int>(std::floor(x - 640.0f - frame.imageOffset.x));
+  const int row = static_cast<int>(std::floor(y - 480.0f - frame.imageOffset.y));
+  if (!frame.hasImage || col < 0 || row < 0 || col >= static_cast<int>(frame.width) ||
+      row >= static_cast<int>(frame.height)) {
+    return 0;
+  }
+  return frame.pixels[(static_cast<std::size_t>(row) * frame.width + col) * 4 + 3];
+}
+
+// The 2X tube is a tunnel: while a runner rolls through it, from the step at its mouth (x 100)
+// to the opening under the hill's face (x 550), the hill in the front picture covers its whole
+// ball (15 x 2 px round its centre).
+TEST(StageArchives, SloopFrontPictureHidesARunnerRollingThroughTheTube) {
+  const vk::ArchiveContents archive = builtArchive("vkx_sloop");
+  const vk::ArchiveFrame& front = archive.frames.at(1);
+  const auto rows = runLab("vkx_sloop", std::string(DASH) + "300 -\n", 120, "--rokko");
+  ASSERT_FALSE(rows.empty());
+  int inside = 0;
+  for (const Row& r : rows) {
+    if (r.x < 100 + 30 || r.x > 550 - 30) continue;
+    ++inside;
+    for (int k = 0; k < 9; ++k) {
+      const float a = 0.7853982f * static_cast<float>(k);  // the centre, then every eighth turn
+      const float d = k == 0 ? 0.0f : 30.0f;
+      const float x = r.x + d * std::cos(a), y = r.y + d * std::sin(a);
+      EXPECT_EQ(pictureAlpha(front, x, y), 255) << "at (" << x << ", " << y << "), " << describe(r);
+    }
+  }
+  EXPECT_GT(inside, 10);
 }
 
 std::uint8_t sideOfMode(std::uint32_t mode) {
