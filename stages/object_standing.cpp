@@ -38,16 +38,29 @@ int overlapXInclusive(const GameObject& object, const GameObject& p, Real w, Rea
   return (r >= Real(0.0f) && r <= width) ? static_cast<int>(r.value()) : -1;
 }
 
-int stillOn(GameObject& object, const PlayerEntry& entry, Real w, Real width, bool fallOff) {
+namespace {
+
+// r >= 0 keeps the player on; otherwise it is released.
+int keepOrRelease(GameObject& object, const PlayerEntry& entry, int r, bool fallOff) {
+  if (r >= 0) return r;
   GameObject& p = *entry.object;
-  if (keepsContact(p)) {
-    const int r = overlapX(object, p, w, width);
-    if (r >= 0) return r;
-  }
   p.status &= ~ON_OBJECT;
   if (fallOff) p.status = (p.status & ~PUSHING) | AIRBORNE;
   object.status &= ~playerBit(entry);
   return -1;
+}
+
+}  // namespace
+
+int stillOn(GameObject& object, const PlayerEntry& entry, Real w, Real width, bool fallOff) {
+  GameObject& p = *entry.object;
+  return keepOrRelease(object, entry, keepsContact(p) ? overlapX(object, p, w, width) : -1, fallOff);
+}
+
+int stillOnSolid(GameObject& object, const PlayerEntry& entry, Real w, Real width) {
+  GameObject& p = *entry.object;
+  return keepOrRelease(object, entry, keepsContact(p) ? overlapXInclusive(object, p, w, width) : -1,
+                       true);
 }
 
 void carry(GameObject& object, const PlayerEntry& entry, Real t, Real previousX) {

@@ -24,6 +24,9 @@ int overlapXInclusive(const GameObject& object, const GameObject& p, Real w, Rea
 // Whether the entry's player still stands on the object: r >= 0 if so. Otherwise the player is
 // released (ON_OBJECT and the object's bit cleared) and, when fallOff is set, made airborne.
 int stillOn(GameObject& object, const PlayerEntry& entry, Real w, Real width, bool fallOff);
+// stillOn for a solid object's top, with fallOff: keeps the player on up to r = width, the same
+// edge at which the top lands one, so a rider on the very edge is not dropped and caught again.
+int stillOnSolid(GameObject& object, const PlayerEntry& entry, Real w, Real width);
 // Keeps a standing player on the top and moves it by the object's whole-pixel x movement since
 // previousX, with the character's terrain checks.
 void carry(GameObject& object, const PlayerEntry& entry, Real t, Real previousX);

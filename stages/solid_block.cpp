@@ -159,7 +159,7 @@ void collideBox(GameObject& o, const PlayerEntry& entry, Real w, Real h) {
 void collideSolid(GameObject& object, const PlayerEntry& entry, Real w, Real h, Real t,
                   Real previousX) {
   if ((object.status & playerBit(entry)) != 0) {
-    if (stillOn(object, entry, w, w + w, true) >= 0) carry(object, entry, t, previousX);
+    if (stillOnSolid(object, entry, w, w + w) >= 0) carry(object, entry, t, previousX);
     return;
   }
   collideBox(object, entry, w, h);

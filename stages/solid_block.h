@@ -41,7 +41,8 @@ class SolidBlock : public GameObject {
 
 // The per-player step of a solid object of half width w and half height h, whose top lies t above
 // its position for a standing player and whose x before this tick's movement was previousX: a
-// standing player is kept on and carried, any other one collides with the box.
+// standing player is kept on (out to the same edge as the top lands one) and carried, any other
+// one collides with the box.
 void collideSolid(GameObject& object, const PlayerEntry& entry, Real w, Real h, Real t,
                   Real previousX);
 // Lets go of a player held against a side: clears its side bit and its PUSHING. With onlyIfPushing

@@ -4,6 +4,7 @@
 
 #include "characters/character.h"
 #include "characters/character_events.h"
+#include "characters/rokko.h"
 #include "core/constants.h"
 #include "stages/object_sprites.h"
 #include "stages/object_standing.h"
@@ -30,6 +31,9 @@ Real scaledBy(float base) { return Real(base) * Real(SCALE); }
 void launch(Spring& s, Character& p) {
   const auto bits = static_cast<std::uint32_t>(s.parameter);
   s.animation = s.restAnimation + 1;
+  // The throw ends any special move: landing from a glide has just started a slide, whose step
+  // would otherwise put Rokko down in mid-air on the next tick.
+  if (p.kind == KIND_ROKKO) static_cast<Rokko&>(p).moveState = RokkoMove::NONE;
   p.position.y += scaledBy(LAUNCH_DROP);
   p.velocity = RealVec((bits & STOP_X) != 0 ? Real(0.0f) : p.velocity.x, s.launchSpeed);
   p.status = (p.status & ~(ON_OBJECT | PUSHING)) | AIRBORNE;

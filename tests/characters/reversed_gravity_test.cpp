@@ -180,5 +180,91 @@ TEST(ReversedRokko, ClimbsTheOtherWayUpTheWall) {
   EXPECT_EQ(r.moveState, RokkoMove::CLIMBING);
 }
 
+// A reversed Rokko under the ceiling at y 600 of floorAndCeiling(), in one of its own states.
+class ReversedRokkoTest : public testing::Test {
+ protected:
+  ReversedRokkoTest() : s_(floorAndCeiling(), CharacterChoice::Rokko, RealVec(300, 700)) {
+    s_.tick(0);
+    r().setGravityReversed(true);
+  }
+  Rokko& r() { return static_cast<Rokko&>(s_.character()); }
+  LabSession s_;
+};
+
+TEST_F(ReversedRokkoTest, SlidesAlongTheCeilingAndStopsWithItsFeetOnIt) {
+  // Belly 3 below the ceiling on screen (glide radius 22, centre 626; the ceiling at y 600 is
+  // touched from 601), sliding right at 3.
+  r().status = AIRBORNE;
+  r().moveState = RokkoMove::SLIDING;
+  r().radius = RealVec(22, 22);
+  r().position = RealVec(300, 626);
+  r().velocity = RealVec(px(3.0f), 0);
+  r().groundAngle = Angle(0x01000000u);
+  r().animation = r().playingAnimation = character::ANIM_GLIDE;
+  r().frame = 88;
+  r().frameTimer = character::HOLD_FRAME_TIMER;
+  s_.tick(JUMP);
+  // Pulled up onto the ceiling; its screen angle 0x80000000 is level ground under the feet.
+  EXPECT_EQ(r().moveState, RokkoMove::SLIDING);
+  EXPECT_EQ(r().position.y.value(), 623.0f);
+  EXPECT_EQ(r().groundAngle.raw(), 0);
+  EXPECT_EQ(r().velocity.x.value(), px(2.875f).value());
+  // Released: it stands on the ceiling, the centre 20 - 11 further from it (down the screen).
+  s_.tick(0);
+  EXPECT_EQ(r().moveState, RokkoMove::NONE);
+  EXPECT_FALSE(r().has(AIRBORNE));
+  EXPECT_EQ(r().radius.y.value(), 40.0f);
+  EXPECT_EQ(r().position.y.value(), 641.0f);
+  EXPECT_EQ(r().controlLock, 15);
+}
+
+TEST_F(ReversedRokkoTest, ADropFallsUpTheScreenAndLandsOnTheCeiling) {
+  r().status = AIRBORNE;
+  r().moveState = RokkoMove::DROPPING;
+  r().glideContacts = GlideContact::AIRBORNE;
+  r().radius = RealVec(18, 40);
+  r().position = RealVec(300, 700);
+  r().velocity = RealVec(0, 0);
+  // Gravity is added to the speed towards the feet, which is up the screen; each tick moves by
+  // the speed before the drop step adds gravity to it.
+  s_.tick(0);
+  s_.tick(0);
+  EXPECT_EQ(r().position.y.value(), 700.0f - GRAVITY().value());
+  s_.tick(0);
+  EXPECT_EQ(r().position.y.value(), 700.0f - 3.0f * GRAVITY().value());
+  int guard = 0;
+  while (r().has(AIRBORNE) && guard++ < 60) s_.tick(0);
+  EXPECT_EQ(r().moveState, RokkoMove::NONE);
+  EXPECT_EQ(r().position.y.floor().value(), 641.0f);  // feet on the ceiling, from 601
+  EXPECT_EQ(r().controlLock, 15);
+  EXPECT_EQ(r().animation, character::ANIM_GLIDE_LANDING);
+}
+
+TEST(ReversedRokko, ClimbsOverTheLedgeAtTheWallsLowerEnd) {
+  // A block right of x 900 from y 300 down to 700: its face towards the left is the wall, its
+  // underside at 700 the ledge a reversed Rokko climbs onto, going down the screen.
+  LabSession s(lab::parseTerrain("p 1264 700 C\np 900 700 R\np 900 300 E\n"),
+               CharacterChoice::Rokko, RealVec(878, 690));
+  s.tick(0);
+  auto& r = static_cast<Rokko&>(s.character());
+  r.setGravityReversed(true);
+  r.status = AIRBORNE;
+  r.radius = RealVec(22, 22);
+  r.moveState = RokkoMove::CLIMBING;
+  r.frame = 67;
+  r.frameTimer = character::HOLD_FRAME_TIMER;
+  r.climbTimer = 3;
+  r.position = RealVec(878, 690);
+  r.textureOffset = r.position;
+  int guard = 0;
+  while (r.moveState == RokkoMove::CLIMBING && guard++ < 20) s.tick(UP);
+  ASSERT_EQ(r.moveState, RokkoMove::LEDGE_CLIMB);
+  EXPECT_EQ(r.frame, 73);
+  // Put against the underside (touched from y 701), then the first step: 3 towards the wall
+  // and 3 further down the screen (base units).
+  EXPECT_EQ(r.position.y.value(), 701.0f + px(3.0f).value());
+  EXPECT_EQ(r.position.x.value(), 878.0f + px(3.0f).value());
+}
+
 }  // namespace
 }  // namespace vk

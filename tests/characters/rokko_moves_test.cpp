@@ -152,6 +152,62 @@ TEST_F(RokkoTest, GlideTurnsAroundIn64TicksThroughZeroHorizontalSpeed) {
   EXPECT_EQ(r().velocity.y.value(), px(0.375f).value());
 }
 
+TEST_F(RokkoTest, GlideSpeedBuildsUpBelowFourAlwaysAndAboveOnlyWhenStraight) {
+  struct Case {
+    const char* what;
+    float speed;  // base units
+    std::uint32_t heading;
+    bool super;
+    float expected;
+  };
+  const Case cases[] = {
+      {"below 4", 2.0f, 0, false, 2.03125f},
+      {"below 4, turning", 2.0f, 0x10000000u, false, 2.03125f},
+      {"below 4, super", 2.0f, 0, true, 2.03125f},
+      {"at 4, straight right", 4.0f, 0, false, 4.015625f},
+      {"at 4, straight left, super", 4.0f, 0x80000000u, true, 4.046875f},
+      {"at 4, turning, super", 4.0f, 0x10000000u, true, 4.0f},
+      {"at the limit 24, super", 24.0f, 0, true, 24.0f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    r().status = AIRBORNE;
+    r().moveState = RokkoMove::GLIDING;
+    r().superForm = k.super ? 1 : 0;
+    r().position = RealVec(300, 600);
+    r().velocity = RealVec(0, 0);
+    r().glideAngle = Angle(k.heading);
+    r().groundSpeed = px(k.speed);
+    r().buttonsHeld = JUMP;
+    r().glideControl();
+    EXPECT_EQ(r().groundSpeed.value(), px(k.expected).value());
+  }
+}
+
+TEST_F(RokkoTest, GlideHalvesItsSpeedWhenAboutToRiseAboveTheStageTop) {
+  // Straight right at 4: the speed becomes 4.015625 and the vertical speed 0.125 (from 0),
+  // both base units; the top of the stage is 16 x SCALE = 32.
+  struct Case {
+    float y;
+    float expected;  // base units
+  } cases[] = {{31.5f, 4.015625f / 2.0f}, {31.75f, 4.015625f}, {30.0f, 4.015625f / 2.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.y);
+    r().status = AIRBORNE;
+    r().moveState = RokkoMove::GLIDING;
+    r().superForm = 0;
+    r().position = RealVec(300, k.y);
+    r().velocity = RealVec(px(4.0f), 0);
+    r().glideAngle = Angle(0);
+    r().groundSpeed = px(4.0f);
+    r().buttonsHeld = JUMP;
+    r().glideControl();
+    EXPECT_EQ(r().velocity.y.value(), px(0.125f).value());
+    EXPECT_EQ(r().velocity.x.value(), px(k.expected).value());
+    EXPECT_EQ(r().groundSpeed.value(), px(k.expected).value());
+  }
+}
+
 // Jump from the floor, glide to the right with the button held until the run ends.
 void jumpAndGlide(LabSession& s, int glideTicks, Buttons extra = RIGHT) {
   for (int i = 0; i < 14; ++i) s.tick(JUMP | extra);
@@ -196,6 +252,52 @@ TEST(RokkoWalls, AWallThatIsNotUprightOrTooHighLetsGo) {
   }
 }
 
+TEST(RokkoWalls, AWallWhoseTopIsOutOfReachLetsGo) {
+  // Gliding right into the wall at x 900 (its top at 500), with the centre at y 510 this tick.
+  // Only the lower wall probe (y + 22) meets the wall, so the wall-top probe runs: from y - 22
+  // (11 x SCALE above the centre) down, just beyond the wall, a floor less than 12 x SCALE = 24
+  // below it is in reach and Rokko moves down by that much; a farther one, or none, is out of
+  // reach.
+  struct Case {
+    const char* what;
+    const char* terrain;
+    std::uint8_t expected;
+    float yAfter;
+  };
+  const Case cases[] = {
+      {"floor on the top, 12 below the probe",
+       "p 16 800 F\np 900 800 R\np 900 500 F\np 1264 500 E\n", RokkoMove::CLIMBING, 522},
+      // A thin wall with a floor beyond it, lower than the wall's top.
+      {"floor 23 below the probe",
+       "p 16 800 F\np 900 800 R\np 900 500 E\np 901 511 F\np 1264 511 E\n", RokkoMove::CLIMBING,
+       533},
+      {"floor 24 below the probe",
+       "p 16 800 F\np 900 800 R\np 900 500 E\np 901 512 F\np 1264 512 E\n", RokkoMove::DROPPING,
+       510},
+      {"no floor beyond the wall", "p 16 800 F\np 900 800 R\np 900 500 E\n", RokkoMove::DROPPING,
+       510},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    LabSession s(lab::parseTerrain(k.terrain), CharacterChoice::Rokko, RealVec(300, 760));
+    s.tick(0);
+    auto& r = static_cast<Rokko&>(s.character());
+    r.status = AIRBORNE;
+    r.moveState = RokkoMove::GLIDING;
+    r.radius = RealVec(22, 22);
+    r.glideAngle = Angle(0);
+    r.glideContacts = GlideContact::AIRBORNE;
+    r.groundSpeed = px(4.0f);
+    // The sink step turns the vertical speed 0.5 into 0.375 (base units): 0.75 this tick.
+    r.velocity = RealVec(px(4.0f), px(0.5f));
+    r.position = RealVec(872, 510.0f - 0.75f);
+    s.tick(JUMP);
+    EXPECT_EQ(r.moveState, k.expected);
+    EXPECT_EQ(r.position.x.floor().value(), 878.0f);  // touching the wall
+    EXPECT_EQ(r.position.y.floor().value(), k.yAfter);
+  }
+}
+
 TEST(RokkoSlide, GlideLandingOnLevelGroundSlidesAndStopsWhenReleased) {
   // A glide started late in the fall reaches the ground within a few ticks.
   LabSession s(lab::parseTerrain("p 16 800 F\np 1264 800 E\n"), CharacterChoice::Rokko,
@@ -226,6 +328,53 @@ TEST(RokkoSlide, GlideLandingOnLevelGroundSlidesAndStopsWhenReleased) {
   // Feet kept on the floor: the centre rises by 20 - 11 (base units).
   EXPECT_EQ(r.position.y.value(), y - px(9.0f).value());
   EXPECT_EQ(r.groundSpeed.value(), 0.0f);
+}
+
+TEST(RokkoSlide, FollowsAFloorUpTo14BelowAndDropsWhenItIsFurther) {
+  // Belly on y 800 (glide radius 22, centre 778), sliding right at 3 with the button held; this
+  // tick moves it by 6 pixels onto a floor 0, 27 or 28 pixels lower (14 x SCALE = 28).
+  struct Case {
+    const char* what;
+    float x;  // after this tick's move
+    std::uint8_t state;
+    float y;
+  };
+  const Case cases[] = {
+      {"level", 300, RokkoMove::SLIDING, 778},
+      {"27 lower: follows it down", 750, RokkoMove::SLIDING, 805},
+      {"28 lower: drops", 1000, RokkoMove::DROPPING, 778},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    LabSession s(lab::parseTerrain("p 16 800 F\np 600 800 E\n"
+                                   "p 650 827 F\np 850 827 E\n"
+                                   "p 900 828 F\np 1264 828 E\n"),
+                 CharacterChoice::Rokko, RealVec(k.x - 6, 778));
+    s.tick(0);
+    auto& r = static_cast<Rokko&>(s.character());
+    r.status = AIRBORNE;
+    r.moveState = RokkoMove::SLIDING;
+    r.radius = RealVec(22, 22);
+    r.position = RealVec(k.x - 6, 778);
+    r.velocity = RealVec(6, 0);
+    r.groundAngle = Angle(0);
+    r.animation = r.playingAnimation = character::ANIM_GLIDE;  // as the glide left them
+    r.frame = 88;
+    r.frameTimer = character::HOLD_FRAME_TIMER;
+    s.tick(JUMP);
+    EXPECT_EQ(r.position.x.value(), k.x);
+    EXPECT_EQ(r.moveState, k.state);
+    EXPECT_EQ(r.position.y.value(), k.y);
+    EXPECT_TRUE(r.has(AIRBORNE));
+    if (k.state == RokkoMove::DROPPING) {
+      EXPECT_EQ(r.radius.y.value(), 40.0f);
+      EXPECT_EQ(r.animation, character::ANIM_DROP);
+      EXPECT_NE(r.glideContacts & GlideContact::AIRBORNE, 0u);
+    } else {
+      EXPECT_EQ(r.velocity.x.value(), 5.75f);
+      EXPECT_EQ(r.frame, 88);
+    }
+  }
 }
 
 TEST_F(RokkoTest, ReleasingTheButtonWhileGlidingDrops) {

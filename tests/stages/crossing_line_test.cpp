@@ -217,29 +217,53 @@ TEST_F(CrossingLineTest, RollTriggerOutsideTheLengthOrAirborneFlipsTheFlagOnly) 
 
 TEST_F(CrossingLineTest, RollTriggerSpeedAndWallSettings) {
   const float s = SCALE;
-  // Vertical, bit 6, on when entering the first side (moving left): ground speed -5.5 x SCALE.
-  auto* vertical = createObject<RollTrigger>(world(), RealVec(LINE_X, LINE_Y), 0x48);
-  Character& p = at(590, LINE_Y);
-  p.groundSpeed = 1.0f;
-  run(*vertical);
-  EXPECT_EQ(p.groundSpeed.value(), -5.5f * s);
-  EXPECT_EQ(p.forcedRoll, -127);
-  delete vertical;
-  // Horizontal with bit 5, on when moving down: standing on a wall, stopped.
-  p.status = AIRBORNE;
-  p.velocity = RealVec(3.0f, 2.0f);
-  p.groundSpeed = 3.0f;
-  auto* horizontal = createObject<RollTrigger>(world(), RealVec(LINE_X, LINE_Y), 0x24);
-  at(LINE_X, LINE_Y - 10, true);
-  run(*horizontal);
-  at(LINE_X, LINE_Y + 10, true);
-  run(*horizontal);
-  EXPECT_FALSE(p.has(AIRBORNE));
-  EXPECT_EQ(p.groundAngle, Angle(0x40000000u));
-  EXPECT_EQ(p.groundSpeed.value(), 0.0f);
-  EXPECT_EQ(p.velocity.x.value(), 0.0f);
-  EXPECT_EQ(p.velocity.y.value(), 2.0f);
-  EXPECT_EQ(p.forcedRoll, 1);
+  // An airborne player moving at (3, 2) with ground speed 3 crosses the line from `from` to `to`
+  // (x for a vertical line, y for a horizontal one); the first tick is the creation tick.
+  const struct {
+    const char* name;
+    std::int32_t param;
+    float from, to;
+    bool airborne;
+    std::uint32_t angle;
+    float groundSpeed;
+    float vx;
+    int forcedRoll;
+  } cases[] = {
+      {"vertical, bit 6, on moving right", 0x40, 590, 610, true, 0, 5.5f * s, 3, -127},
+      {"vertical, bit 6, on moving left", 0x48, 610, 590, true, 0, -5.5f * s, 3, -127},
+      {"horizontal, bit 6: no speed", 0x44, 490, 510, true, 0, 3, 3, -127},
+      {"horizontal, bit 5, on moving down: on a wall, stopped", 0x24, 490, 510, false, 0x40000000u,
+       0, 0, 1},
+      {"horizontal, bit 5, on moving up: on a wall, moving", 0x2C, 510, 490, false, 0x40000000u, 3,
+       3, 1},
+      {"vertical, bit 5: no wall", 0x20, 590, 610, true, 0, 3, 3, 1},
+      {"horizontal, bits 4 and 5: rolls only", 0x34, 490, 510, true, 0, 3, 3, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool horizontal = (c.param & 0x04) != 0;
+    auto* trigger = createObject<RollTrigger>(world(), RealVec(LINE_X, LINE_Y), c.param);
+    Character& p = player(0);
+    p.status = 0;
+    p.radius = scaledRadius(character::STANDING_RADIUS);
+    p.forcedRoll = 5;
+    p.groundAngle = Angle(0);
+    for (float pos : {c.from, c.to}) {
+      at(horizontal ? LINE_X : pos, horizontal ? pos : LINE_Y, true);
+      p.velocity = RealVec(3.0f, 2.0f);
+      p.groundSpeed = 3.0f;
+      run(*trigger);
+      ASSERT_FALSE(p.has(ROLLING) && pos == c.from);  // the creation tick is the off crossing
+    }
+    EXPECT_TRUE(p.has(ROLLING));
+    EXPECT_EQ(p.has(AIRBORNE), c.airborne);
+    EXPECT_EQ(p.groundAngle, Angle(c.angle));
+    EXPECT_EQ(p.groundSpeed.value(), c.groundSpeed);
+    EXPECT_EQ(p.velocity.x.value(), c.vx);
+    EXPECT_EQ(p.velocity.y.value(), 2.0f);
+    EXPECT_EQ(p.forcedRoll, c.forcedRoll);
+    delete trigger;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,25 @@ TEST_F(ObjectStandingTest, LandsWithinFourAboveAndTwelveInside) {
   }
 }
 
+TEST_F(ObjectStandingTest, PlayerInPhaseThreeOrLaterIsNotCaught) {
+  const struct {
+    std::uint8_t phase;
+    bool lands;
+  } cases[] = {{1, true}, {2, true}, {3, false}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.phase));
+    platform->status = 0;
+    Character& p = dropAt(400.0f, -S(6.0f));  // feet 6 x SCALE inside the top
+    const float y = p.position.y.value();
+    p.phase = c.phase;
+    run(*platform);
+    EXPECT_EQ(standsOn(p), c.lands);
+    EXPECT_EQ(p.position.y.value(), c.lands ? y - S(6.0f) : y);
+    EXPECT_EQ(p.has(AIRBORNE), !c.lands);
+    p.phase = 1;
+  }
+}
+
 TEST_F(ObjectStandingTest, PlayerMovingUpIsNeverCaught) {
   for (float above : {4.0f, 0.0f, -8.0f}) {
     SCOPED_TRACE(above);

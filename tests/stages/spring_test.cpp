@@ -2,6 +2,7 @@
 // reach 54 from its centre) stops players at its sides and throws the ones landing on its top.
 #include <gtest/gtest.h>
 
+#include "characters/rokko.h"
 #include "core/object_heap.h"
 #include "stage_object_fixture.h"
 #include "stages/spring.h"
@@ -188,6 +189,48 @@ TEST_F(RokkoSpringTest, TumbleBitTumblesRokkoByItsFacing) {
   run(s);
   EXPECT_EQ(p.animation, character::ANIM_SPRING);
   EXPECT_EQ(p.flipType, 0);
+}
+
+TEST_F(RokkoSpringTest, GlidingOntoTheTopThrowsOnceKeepingTheGlidesSpeed) {
+  // Landing from a glide starts a slide; the throw must end it, whatever the button does next.
+  for (const Buttons after : {Buttons(0), Buttons(button::A)}) {
+    SCOPED_TRACE(after == 0 ? "button released" : "button held");
+    Spring& s = spring(0);
+    auto& r = static_cast<Rokko&>(player(0));
+    // Gliding right at the glide speed 4 x SCALE, sinking at 0.5 x SCALE; this tick's move
+    // (8.03125, 0.75) puts the feet (glide radius 22) on the top, 768, at x 632.
+    r.status = AIRBORNE;
+    r.moveState = RokkoMove::GLIDING;
+    r.glideAngle = Angle(0);
+    r.radius = RealVec(22.0f, 22.0f);
+    r.groundSpeed = S(4.0f);
+    r.velocity = RealVec(S(4.0f), S(0.5f));
+    r.position = RealVec(632.0f - 8.03125f, 746.0f - 0.75f);
+    r.jumping = 1;
+    const int effects = effectsPlayed(Spring::EFFECT);
+    tick(button::A);
+    // The glide gained 0.015625 x SCALE; thrown from 8 x SCALE below the landing spot.
+    EXPECT_EQ(r.moveState, RokkoMove::NONE);
+    EXPECT_EQ(r.position.x.value(), 632.0f);
+    EXPECT_EQ(r.position.y.value(), 746.0f + S(8.0f));
+    EXPECT_EQ(r.velocity.x.value(), 8.03125f);
+    EXPECT_EQ(r.velocity.y.value(), -S(16.0f));
+    EXPECT_EQ(effectsPlayed(Spring::EFFECT), effects + 1);
+    // Rising in the spring pose: no second throw, the horizontal speed kept.
+    for (int t = 1; t <= 10; ++t) {
+      SCOPED_TRACE(t);
+      tick(after);
+      EXPECT_EQ(r.moveState, RokkoMove::NONE);
+      EXPECT_TRUE(r.has(AIRBORNE));
+      EXPECT_EQ(r.animation, character::ANIM_SPRING);
+      EXPECT_EQ(r.velocity.x.value(), 8.03125f);
+      EXPECT_EQ(r.position.x.value(), 632.0f + 8.03125f * static_cast<float>(t));
+      EXPECT_LT(r.velocity.y.value(), 0.0f);
+    }
+    EXPECT_EQ(effectsPlayed(Spring::EFFECT), effects + 1);
+    EXPECT_EQ(s.status, 0u);
+    delete &s;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ class StageObjectTest : public ::testing::Test {
     player(1).beginTick();
     object.runUpdate(table());
   }
+  // One whole tick of the scene: both players read mask, then the update pass runs every object
+  // in heap order (the characters first). The oscillators are left to the test.
+  void tick(Buttons mask) { session_.tick(mask); }
   // How many "effect N" events the characters have reported so far.
   int effectsPlayed(int effect) const {
     int n = 0;

@@ -302,6 +302,37 @@ TEST_F(StageSceneTest, ClockAndOscillatorsRunOnlyInPlayWhileObjectsMoveInEveryPh
   EXPECT_EQ(manager().currentDraw, &drawRecruiting);
 }
 
+TEST_F(StageSceneTest, ASecondStageStartBeginsWithEveryOscillatorAtItsStart) {
+  const OscillatorBank& oscillators = stageWorld().oscillators;
+  enterStage(1);
+  ASSERT_EQ(ticksUntilPhase(2), 50);
+  for (int i = 0; i < 100; ++i) tick();
+  tick(button::START);
+  ASSERT_GT(ticksUntilLeaving(&StageScene, 200), 0);
+  // 101 steps: oscillator 6 has passed its centre and swings back.
+  ASSERT_NE(oscillators.directions(), 0xBE00);
+  ASSERT_NE(oscillators.value(0).value(), 1.0f);
+
+  enterStage(1);
+  tick();  // the set-up tick: reset last, and no step before phase 2
+  // SCALE 2: the start table doubled, except oscillator 4.
+  const struct {
+    float value;
+    float velocity;
+  } start[16] = {{1, 0},       {1, 0},          {1, 0},          {1, 0},
+                 {0, 0},       {1, 0},          {1, 0},          {1, 0},
+                 {1, 0},       {112.5625f, 1.859375f},           {65, 1.40625f},
+                 {97, 3.515625f},               {161, 4.921875f}, {225, 4.921875f},
+                 {1, 0},       {128, 1.984375f}};
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(oscillators.value(i).value(), start[i].value);
+    EXPECT_EQ(oscillators.velocity(i).value(), start[i].velocity);
+  }
+  // Oscillators 9 to 13 and 15 start beyond their centres, swinging back.
+  EXPECT_EQ(oscillators.directions(), 0xBE00);
+}
+
 TEST_F(StageSceneTest, LeavingReleasesTheStageAndKeepsOnlyTheFont) {
   int leaveActions = 0;
   static int* counter = nullptr;
