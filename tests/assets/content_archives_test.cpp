@@ -2,6 +2,7 @@
 // expect (identifiers, frame sizes, anchors).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "assets/archive_parser.h"
@@ -55,6 +56,67 @@ TEST(ContentArchives, BackgroundIsOpaqueWithVerticalDetailInTheWaveBand) {
     }
   }
   EXPECT_GT(edges, 2000);
+}
+
+// The sun (x 900, radius 70, on the horizon at row 352) is mirrored in the water band as warm
+// horizontal streaks: rows lit under the sun with unlit water between them, each row broken into
+// dashes, the streaks thick near the horizon and thin towards the shore (row 480), and nothing warm
+// in the water away from the sun. Warm: red over blue by more than 40, which neither the blue
+// water nor its white glints reach.
+TEST(ContentArchives, SunReflectionIsWarmStreaksThinningAwayFromTheHorizon) {
+  const ArchiveContents a =
+      parseArchive(readArchiveFile(std::string(VESKORUN_BUILD_DIR) + "/data/kpa/vkx_backgrounds.kpa"));
+  const ArchiveFrame& f = a.frames.at(0);
+  const auto warm = [&](int x, int y) {
+    const std::uint8_t* p = &f.pixels[(std::size_t(y) * f.width + x) * 4];
+    return int(p[2]) - int(p[0]) > 40;
+  };
+  struct Half {
+    int top, bottom;      // rows [top, bottom)
+    int litRows = 0;      // rows with 6 or more warm pixels under the sun
+    int streaks = 0;      // runs of consecutive lit rows
+    int thickest = 0;     // the longest such run
+    int widest = 0;       // the widest span of warm pixels in a row
+    int brokenRows = 0;   // lit rows whose warm pixels form two or more dashes
+  };
+  Half halves[2] = {{352, 416}, {416, 480}};
+  int warmAwayFromTheSun = 0;
+  for (Half& h : halves) {
+    int run = 0;
+    for (int y = h.top; y < h.bottom; ++y) {
+      int count = 0, dashes = 0, first = -1, last = -1;
+      for (int x = 820; x < 980; ++x) {
+        if (!warm(x, y)) continue;
+        ++count;
+        if (x == 820 || !warm(x - 1, y)) ++dashes;
+        if (first < 0) first = x;
+        last = x;
+      }
+      for (int x = 0; x < int(f.width); ++x) {
+        if ((x < 700 || x >= 1100) && warm(x, y)) ++warmAwayFromTheSun;
+      }
+      if (count >= 6) {
+        ++h.litRows;
+        if (run == 0) ++h.streaks;
+        h.thickest = std::max(h.thickest, ++run);
+        h.widest = std::max(h.widest, last - first + 1);
+        if (dashes >= 2) ++h.brokenRows;
+      } else {
+        run = 0;
+      }
+    }
+  }
+  EXPECT_EQ(warmAwayFromTheSun, 0);
+  const Half& upper = halves[0];
+  const Half& lower = halves[1];
+  EXPECT_GE(upper.streaks, 8);
+  EXPECT_GE(lower.streaks, 4);
+  EXPECT_LE(upper.thickest, 4);
+  EXPECT_LE(lower.thickest, 2);
+  EXPECT_GT(upper.litRows, 2 * lower.litRows);
+  EXPECT_GT(upper.widest, lower.widest);
+  EXPECT_GE(upper.brokenRows, 4);
+  EXPECT_GE(lower.brokenRows, 1);
 }
 
 }  // namespace

@@ -203,6 +203,55 @@ TEST(StageArchive, OutputIsByteReproducible) {
   }
 }
 
+// The edge line takes the shared `lip` colour unless the chain's material names its own. Two boxes
+// on black fills and trims, one in each kind of material: the row just inside the top edge is
+// covered three quarters by the 1.5-pixel line at alpha 0.8, so it shows 0.6 of the edge colour
+// (153 of 255 where the colour is full).
+TEST(StageArchive, MaterialWithItsOwnLipDrawsItsEdgeInThatColour) {
+  const Palette palette = Palette::parse(
+      "color lip 0xFFFFFF\n"
+      "color plain_fill 0x000000\ncolor plain_deep 0x000000\ncolor plain_floor 0x000000\ncolor plain_side 0x000000\n"
+      "color red_fill 0x000000\ncolor red_deep 0x000000\ncolor red_floor 0x000000\ncolor red_side 0x000000\n"
+      "color red_lip 0xFF0000\n",
+      "p");
+  const StageDescription stage = parseStageDescription(R"(stage vkx_lips 0x1
+scale 1
+start 50 50
+chain layer=none fill=inside material=plain
+  at 100 100
+  to 200 100
+  to 200 200
+  to 100 200
+  close
+end
+chain layer=none fill=inside material=red
+  at 300 100
+  to 400 100
+  to 400 200
+  to 300 200
+  close
+end
+)",
+                                                       "lips.stage");
+  StagePictures pictures;
+  paintStage(stage, palette, pictures);
+  cairo_surface_flush(pictures.back);
+  const unsigned char* data = cairo_image_surface_get_data(pictures.back);
+  const int stride = cairo_image_surface_get_stride(pictures.back);
+  const auto pixel = [&](int x, int y) { return data + y * stride + x * 4; };  // B, G, R, A
+  for (int x : {150, 350}) {
+    SCOPED_TRACE("x " + std::to_string(x));
+    const bool red = x > 300;
+    const unsigned char* edge = pixel(x, 100);
+    EXPECT_EQ(edge[3], 255);
+    EXPECT_NEAR(edge[2], 153, 3);
+    EXPECT_NEAR(edge[1], red ? 0 : 153, 3);
+    EXPECT_NEAR(edge[0], red ? 0 : 153, 3);
+    // Below the line only the black trim and fill.
+    EXPECT_EQ(pixel(x, 103)[2], 0);
+  }
+}
+
 TEST(StageArchive, LabTerrainHoldsTheSamePointsAndTheSwitchers) {
   const StageDescription stage = parseStageDescription(SMALL, "small.stage");
   const vk::lab::TerrainFile terrain = vk::lab::parseTerrain(labTerrainText(stage));

@@ -4,6 +4,7 @@
 // Everything is drawn from fixed shapes and seeds, so two builds give the same bytes.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -199,7 +200,57 @@ void writeLicense(const std::string& cardText, const std::string& strokes, const
 
 // ---- The stage background ----
 // Sky above, a far ridge meeting the water at 36.7% of the height, the water band down to 50% with
-// vertical reflections and glints (vertical edges show the sideways wave best), and hills below.
+// reflections and glints (vertical edges show the sideways wave best), and hills below.
+
+// The sun's reflection: a faint warm sheen under the sun and, over it, rows of streaks, each row
+// broken into dashes. At the horizon the rows are thick, close together, bright and as wide as the
+// sun; towards the shore they get thinner, narrower, fainter and further apart, and the dashes
+// away from the middle of a row drop out more often. Dashes start and end on whole pixels, so
+// their ends are sharp vertical edges that the wave visibly shifts.
+void paintSunGlitter(cairo_t* cr, double sunX, double sunRadius, double horizon, double waterEnd) {
+  const double depth = waterEnd - horizon;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, horizon, W, depth);
+  cairo_clip(cr);
+  cairo_translate(cr, sunX, horizon);
+  cairo_scale(cr, 1.4 * sunRadius / depth, 1.0);
+  cairo_pattern_t* sheen = cairo_pattern_create_radial(0, 0, 0, 0, 0, depth);
+  cairo_pattern_add_color_stop_rgba(sheen, 0.0, 0.95, 0.52, 0.36, 0.30);
+  cairo_pattern_add_color_stop_rgba(sheen, 1.0, 0.95, 0.52, 0.36, 0.0);
+  cairo_set_source(cr, sheen);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sheen);
+  cairo_restore(cr);
+
+  Lcg rng{24052026};
+  double y = horizon + 1;
+  while (y < waterEnd - 1) {
+    const double t = (y - horizon) / depth;  // 0 at the horizon, 1 at the shore
+    const double thickness = std::min(std::max(1.0, std::round(4.0 - 4.0 * t)), waterEnd - y);
+    const double half = std::floor(sunRadius * (1.0 - 0.65 * t) * (0.7 + 0.3 * rng.next()));
+    const double alpha = 1.0 - 0.4 * t;
+    const double centre = std::floor(sunX + (rng.next() - 0.5) * 16.0);
+    // Cream in the middle of the row through sun yellow to glow orange at its ends.
+    cairo_pattern_t* row = cairo_pattern_create_linear(centre - half, 0, centre + half, 0);
+    cairo_pattern_add_color_stop_rgba(row, 0.0, 0.95, 0.52, 0.36, alpha * 0.75);
+    cairo_pattern_add_color_stop_rgba(row, 0.3, 1.0, 0.83, 0.28, alpha);
+    cairo_pattern_add_color_stop_rgba(row, 0.5, 1.0, 0.95, 0.86, alpha);
+    cairo_pattern_add_color_stop_rgba(row, 0.7, 1.0, 0.83, 0.28, alpha);
+    cairo_pattern_add_color_stop_rgba(row, 1.0, 0.95, 0.52, 0.36, alpha * 0.75);
+    double x = centre - half + std::floor(rng.next() * 8.0);
+    while (x < centre + half) {
+      const double length =
+          std::min(std::floor((4.0 + rng.next() * rng.next() * 60.0) * (1.0 - 0.5 * t)), centre + half - x);
+      const double away = std::fabs(x + length / 2 - centre) / half;  // 0 in the middle, 1 at an end
+      if (rng.next() > away * away * (0.6 + 0.4 * t)) cairo_rectangle(cr, x, y, std::max(length, 2.0), thickness);
+      x += length + std::floor(2.0 + rng.next() * (3.0 + 10.0 * t));
+    }
+    cairo_set_source(cr, row);
+    cairo_fill(cr);
+    cairo_pattern_destroy(row);
+    y += thickness + std::floor(1.0 + t * 5.0 + rng.next() * 2.0);
+  }
+}
 
 void writeBackgrounds(const std::string& out) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
@@ -216,7 +267,8 @@ void writeBackgrounds(const std::string& out) {
   cairo_pattern_destroy(sky);
 
   // A low sun on the horizon and bands of cloud.
-  cairo_arc(cr, 900, horizon, 70, M_PI, 2 * M_PI);
+  const double sunX = 900, sunRadius = 70;
+  cairo_arc(cr, sunX, horizon, sunRadius, M_PI, 2 * M_PI);
   cairo_set_source_rgb(cr, 1.0, 0.90, 0.60);
   cairo_fill(cr);
   Lcg rng{20261213};
@@ -258,7 +310,8 @@ void writeBackgrounds(const std::string& out) {
     cairo_fill(cr);
   }
 
-  // Water: a darker gradient, the spires and sun mirrored as vertical bars, thin glint columns.
+  // Water: a darker gradient, the spires mirrored as vertical bars, the sun's glitter path, thin
+  // glint columns.
   cairo_pattern_t* water = cairo_pattern_create_linear(0, horizon, 0, waterEnd);
   cairo_pattern_add_color_stop_rgb(water, 0, 0.34, 0.36, 0.62);
   cairo_pattern_add_color_stop_rgb(water, 1, 0.10, 0.20, 0.42);
@@ -271,9 +324,7 @@ void writeBackgrounds(const std::string& out) {
     cairo_set_source_rgba(cr, 0.16, 0.14, 0.30, 0.7);
     cairo_fill(cr);
   }
-  cairo_rectangle(cr, 840, horizon, 120, waterEnd - horizon);
-  cairo_set_source_rgba(cr, 1.0, 0.85, 0.55, 0.35);
-  cairo_fill(cr);
+  paintSunGlitter(cr, sunX, sunRadius, horizon, waterEnd);
   for (int i = 0; i < 160; ++i) {
     const double x = std::floor(rng.next() * W), y = horizon + 3 + std::floor(rng.next() * (waterEnd - horizon - 10));
     const double len = 3 + std::floor(rng.next() * 8);

@@ -137,8 +137,9 @@ void paintChain(cairo_t* cr, const StageChain& chain, const Palette& palette, in
     cairo_line_to(cr, b.x, b.y);
     cairo_stroke(cr);
   }
-  // A light lip on the very edge.
-  setColor(cr, palette["lip"], 0.8);
+  // A light lip on the very edge; a material may name its own (scenery that nobody runs on takes
+  // a softer one, so it does not read as ground).
+  setColor(cr, palette[palette.has(m + "_lip") ? m + "_lip" : "lip"], 0.8);
   cairo_set_line_width(cr, 1.0 + 0.5 * scale);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_move_to(cr, chain.points[0].x, chain.points[0].y);

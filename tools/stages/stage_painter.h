@@ -2,8 +2,9 @@
 //
 // The back picture holds every chain marked picture=back, the front picture those marked
 // picture=front (what passes in front of the characters). Fills come from the chain's material in
-// the palette (MATERIAL_fill, MATERIAL_deep, MATERIAL_floor, MATERIAL_side); the edge trim is drawn
-// inside the solid, so the drawn surface lies exactly on the collision line.
+// the palette (MATERIAL_fill, MATERIAL_deep, MATERIAL_floor, MATERIAL_side, and MATERIAL_lip where
+// the material has its own edge colour instead of the shared `lip`); the edge trim is drawn inside
+// the solid, so the drawn surface lies exactly on the collision line.
 #pragma once
 
 #include <cairo.h>
