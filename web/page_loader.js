@@ -51,14 +51,12 @@ var vkLoader = (function () {
     if (state.finished) return 100;
     if (state.running) return kRunningShare;
     if (state.compiled && state.dependenciesMet) return kPreparedShare;
+    if (program.done && data.done) return kDownloadShare;
     // Until both downloads have said their sizes, a share of the one would overstate the whole.
     if (program.total <= 0 || data.total <= 0) return 0;
     var total = program.total + data.total;
     var loaded = Math.min(program.loaded, program.total) + Math.min(data.loaded, data.total);
-    var share = Math.floor(kDownloadShare * loaded / total);
-    // A step past the downloads shows as just past them, whatever the other total was.
-    if (program.done && data.done) share = kDownloadShare;
-    return share;
+    return Math.floor(kDownloadShare * loaded / total);
   }
 
   function detail() {
