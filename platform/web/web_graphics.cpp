@@ -1,8 +1,15 @@
 #include "platform/web/web_graphics.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 namespace vk::platform {
+
+namespace {
+
+EM_JS(void, vk_first_frame, (), { Module.vkHost.firstFrame(); });
+
+}  // namespace
 
 WebGraphics::~WebGraphics() { releaseDevice(); }
 
@@ -66,6 +73,10 @@ DeviceResult WebGraphics::present() {
   if (lost()) return DeviceResult::DeviceLost;
   presentFrame();
   afterPresent();
+  if (!presented_) {
+    presented_ = true;
+    vk_first_frame();
+  }
   return DeviceResult::Ok;
 }
 

@@ -4,7 +4,8 @@
 // The display (web_display) owns the canvas, its size and its CSS scaling; this class only draws
 // into it. While the canvas's drawing buffer is 1280x960 frames go straight into it, otherwise
 // through the off-screen target, letterboxed. The browser shows a frame when the main loop's
-// callback returns: present() only finishes the frame. Depends on emscripten/html5.h.
+// callback returns: present() only finishes the frame; the first one also tells the page (its
+// loading display gives way to the game). Depends on emscripten/html5.h.
 #pragma once
 
 #include <string>
@@ -37,6 +38,7 @@ class WebGraphics final : public gl::GlDevice {
 
   std::string canvas_;
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  bool presented_ = false;
 };
 
 }  // namespace vk::platform

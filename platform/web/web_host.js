@@ -3,7 +3,9 @@
 //    kept in IndexedDB (IDBFS); it is read in before main runs and written out after the program
 //    writes (syncStorage, called by the backend);
 //  - overlays: message boxes and settings dialogs drawn as HTML over the page. The program polls
-//    for their answers while it sleeps (asyncify), so nothing here calls into the program.
+//    for their answers while it sleeps (asyncify), so nothing here calls into the program;
+//  - the page's hooks: Module.onOverlay(open) when the first overlay opens or the last closes,
+//    Module.onFirstFrame(ms) once the first frame is drawn (the page's loading display ends).
 Module.vkHost = (function () {
   var storageFolder = '/home/web_user';
   var syncing = false;
@@ -60,6 +62,7 @@ Module.vkHost = (function () {
   function showLayer() {
     var l = overlayLayer();
     l.style.display = l.childElementCount > 0 ? 'flex' : 'none';
+    if (Module.onOverlay) Module.onOverlay(l.childElementCount > 0);
     // Only the top window answers.
     for (var i = 0; i < l.children.length; ++i) {
       l.children[i].style.display = i === l.children.length - 1 ? 'block' : 'none';
@@ -270,8 +273,22 @@ Module.vkHost = (function () {
     showLayer();
   }
 
+  // The program's first frame has been drawn (the browser shows it when the current turn of its
+  // event loop ends). Its time since the page's navigation began goes to the root element as
+  // data-first-frame-ms; the page's Module.onFirstFrame, if any, is told.
+  var firstFrameSeen = false;
+  function firstFrame() {
+    if (firstFrameSeen) return;
+    firstFrameSeen = true;
+    var ms = performance.now();
+    if (typeof document !== 'undefined') {
+      document.documentElement.dataset.firstFrameMs = ms.toFixed(1);
+    }
+    if (Module.onFirstFrame) Module.onFirstFrame(ms);
+  }
+
   return {
-    syncStorage: syncStorage,
+    syncStorage: syncStorage, firstFrame: firstFrame,
     overlayOpen: function () { return layer !== null && layer.childElementCount > 0; },
     showBox: showBox, boxAnswer: function () { return boxAnswer; },
     openDialog: openDialog, addControl: addControl, setText: setText, enable: enable,

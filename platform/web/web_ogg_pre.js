@@ -5,10 +5,9 @@
 // nothing is resampled and positions are in the file's own frames. The PCM is kept as 16-bit
 // integers, rounded like libvorbisfile does, under a key made from the file's bytes (its length and
 // FNV-1a hash): a stream is handed the bytes, not the path. Decoding runs in the background: every
-// .ogg file in the file system starts decoding as soon as the program starts (the data package has
-// filled the file system by then), and a stream opened on other bytes starts its own. When the
-// files found at the start are all decoded, the page's root element carries
-// data-music-decoded="<files>".
+// .ogg file in the file system starts decoding as soon as the program has drawn its first frame,
+// and a stream opened on bytes not yet decoding starts its own. When the files found at the start
+// are all decoded, the page's root element carries data-music-decoded="<files>".
 var vkOgg = {
   entries: [],      // {channels, rate, frames, pcm: Int16Array interleaved, or null until decoded}
   byKey: new Map(), // key of the bytes -> index in entries
@@ -110,17 +109,15 @@ var vkOgg = {
   },
 };
 
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function() {
-  // Once the last run dependency (the data package) is met the file system holds the data:
-  // decoding starts then, beside the program, which does not wait for it.
-  var started = false;
-  var previous = Module['monitorRunDependencies'];
-  Module['monitorRunDependencies'] = function(left) {
-    if (previous) previous(left);
-    if (left == 0 && !started) {
-      started = true;
-      vkOgg.decodeAll();
-    }
+// Decoding starts once the program has drawn its first frame (web_host.js calls
+// Module.onFirstFrame): reading and hashing the files and converting the first decoded ones take
+// the page's thread for a few hundred milliseconds, which would otherwise delay that frame. The
+// file system holds the data long before. A program that draws nothing (the headless runners)
+// decodes a file when a stream opens it.
+(function() {
+  var previous = Module['onFirstFrame'];
+  Module['onFirstFrame'] = function(ms) {
+    if (previous) previous(ms);
+    setTimeout(vkOgg.decodeAll, 0);  // after the frame is shown
   };
-});
+})();
