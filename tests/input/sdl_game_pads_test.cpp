@@ -161,8 +161,10 @@ TEST_F(SdlPadsTest, UnknownPadGetsNothingUnlessTheMappingFileKnowsIt) {
   VirtualPad vpad(2, 4, 1);  // objects: 1 X axis, 2 Y axis, 3 hat, 4..7 buttons 1..4
   ASSERT_TRUE(vpad.attached());
   const platform::DeviceGuid guid = firstPadGuid();
+  // The GUID as SDL's database writes it: bytes 2 and 3 (a checksum of the name) left zero.
   char hex[33];
-  for (std::size_t i = 0; i < guid.size(); ++i) std::snprintf(hex + 2 * i, 3, "%02x", guid[i]);
+  for (std::size_t i = 0; i < guid.size(); ++i)
+    std::snprintf(hex + 2 * i, 3, "%02x", i == 2 || i == 3 ? 0 : guid[i]);
   const std::string mapping = std::string("# a pad of the player's own\n") + hex +
                               ",Plain Pad,a:b2,b:b3,start:b0,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,"
                               "dpright:h0.2,leftx:a0,lefty:a1,platform:Linux,\n";
