@@ -20,6 +20,7 @@
 #include "lab_session.h"
 #include "platform/sdl/sdl_input.h"
 #include "support/headless_run.h"
+#include "support/mixed_platform.h"
 
 namespace vk {
 namespace {
@@ -38,33 +39,16 @@ constexpr Binding NEG = qualifier::AXIS_NEGATIVE;
 constexpr Bindings kVirtualPadDefaults = {
     7, 8, 9, 13, 10, 16, 17, 11, 18, 19, 20, 21, 2 | NEG, 2 | POS, 1 | NEG, 1 | POS, 0, 0};
 
-// The headless platform with SDL's input in place of its scripted devices.
-class SdlPadsPlatform final : public platform::Platform {
- public:
-  explicit SdlPadsPlatform(platform::HeadlessPlatform& os) : os_(os) {}
-  const char* name() const override { return "headless"; }
-  platform::System& system() override { return os_.systemPort; }
-  platform::Display& display() override { return os_.videoPort; }
-  platform::GraphicsPort& graphics() override { return os_.videoPort; }
-  platform::AudioPort& audio() override { return os_.audioPort; }
-  platform::InputPort& input() override { return sdl; }
-  platform::DialogPort& dialogs() override { return os_.dialogPort; }
-  platform::SdlInput sdl;
-
- private:
-  platform::HeadlessPlatform& os_;
-};
-
 class SdlPadsTest : public testing_support::HeadlessRun {
  protected:
   void SetUp() override {
     HeadlessRun::SetUp();
-    platform::install(&pads_);
-    ASSERT_TRUE(pads_.sdl.start());
+    platform::install(&mixed_);
+    ASSERT_TRUE(sdl_.start());
   }
   void TearDown() override {
     InputSystem::stop();
-    pads_.sdl.stop();
+    sdl_.stop();
     HeadlessRun::TearDown();
   }
 
@@ -82,7 +66,7 @@ class SdlPadsTest : public testing_support::HeadlessRun {
   // The identity SDL gives the first attached pad (the first pad of a model keeps the model's).
   platform::DeviceGuid firstPadGuid() {
     std::vector<platform::InputDeviceInfo> devices;
-    EXPECT_TRUE(pads_.sdl.enumerate(devices));
+    EXPECT_TRUE(sdl_.enumerate(devices));
     for (const auto& d : devices)
       if (d.kind == platform::InputDeviceKind::Joystick) return d.instanceGuid;
     ADD_FAILURE() << "no pad attached";
@@ -94,7 +78,8 @@ class SdlPadsTest : public testing_support::HeadlessRun {
   }
   platform::HeadlessDialogs& user() { return os.dialogPort; }
 
-  SdlPadsPlatform pads_{os};
+  platform::SdlInput sdl_;
+  testing_support::MixedPlatform mixed_{os, &sdl_, nullptr};
 };
 
 TEST_F(SdlPadsTest, KnownPadGetsDefaultsSavedAsItsFileAndJumpsWithItsBottomButton) {

@@ -2,6 +2,7 @@
 // gamepad (synthetic_pad.js: its bottom face button, Start and the direction pad's up held). Writes
 // what "Setup..." would show for each of the pad's bindings, one "slot N: text" line per slot, the
 // mask one poll reads and the size of the bindings file written at the end.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,30 +12,14 @@
 #include "input/input_system.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/web/web_input.h"
-
-namespace {
-
-// The headless services with the browser's input.
-class PadCheckPlatform final : public vk::platform::Platform {
- public:
-  const char* name() const override { return "web"; }
-  vk::platform::System& system() override { return os.systemPort; }
-  vk::platform::Display& display() override { return os.videoPort; }
-  vk::platform::GraphicsPort& graphics() override { return os.videoPort; }
-  vk::platform::AudioPort& audio() override { return os.audioPort; }
-  vk::platform::InputPort& input() override { return pads; }
-  vk::platform::DialogPort& dialogs() override { return os.dialogPort; }
-
-  vk::platform::HeadlessPlatform os;
-  vk::platform::WebInput pads;
-};
-
-}  // namespace
+#include "tests/support/mixed_platform.h"
 
 int main() {
   using namespace vk;
-  PadCheckPlatform platform;
-  platform::install(&platform);
+  platform::HeadlessPlatform os;
+  platform::WebInput pads;
+  testing_support::MixedPlatform mixed(os, &pads, nullptr);
+  platform::install(&mixed);
   if (!InputSystem::start()) {
     std::printf("input did not start\n");
     return 1;
