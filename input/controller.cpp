@@ -47,6 +47,8 @@ NullController::NullController()
     : Controller(ControllerKind::None, nullptr, "No control", platform::DeviceGuid{}) {}
 
 std::string bindingText(const Controller& controller, Binding binding) {
+  std::string control = controller.controlName(binding);
+  if (!control.empty()) return control;
   const std::string name = controller.objectName(bindingIndex(binding));
   if (binding < qualifier::AXIS_POSITIVE) return name;
   static constexpr struct {

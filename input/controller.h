@@ -47,6 +47,8 @@ class Controller {
   virtual void setObjectName(int /*index*/, const std::string& /*name*/) {}
   // Display name of an input object ("" when there is none).
   virtual std::string objectName(int /*index*/) const { return ""; }
+  // The name a player knows the bound input by on a pad of known layout ("A", "D-pad up"), or "".
+  virtual std::string controlName(Binding /*binding*/) const { return ""; }
   // Binding of the first input active now, 0 when none.
   virtual Binding scanInput() { return 1; }
   virtual void prepareScan() {}
@@ -95,8 +97,9 @@ class NullController final : public Controller {
   NullController();
 };
 
-// The text the button dialog shows for a binding: the object's name, followed for an axis or hat
-// binding by the qualifier in parentheses ("X Axis (positive)").
+// The text the button dialog shows for a binding: the pad control's name where the layout is known
+// ("Start", "Left stick up"), otherwise the object's name, followed for an axis or hat binding by
+// the qualifier in parentheses ("X Axis (positive)").
 std::string bindingText(const Controller& controller, Binding binding);
 
 }  // namespace vk

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "input/config_files.h"
@@ -19,6 +21,8 @@ struct InputState {
   bool started = false;
   std::vector<std::unique_ptr<Controller>> controllers;
   Controller* players[2] = {nullptr, nullptr};
+  bool lost[2] = {false, false};
+  bool boundToWindow = false;
   std::vector<std::uint8_t> replayData;
   std::unique_ptr<ReplayController> replay;
 };
@@ -42,6 +46,30 @@ std::unique_ptr<Controller> controllerFor(platform::InputPort& port,
                                       info.instanceGuid);
 }
 
+// Pad layouts the player adds beside the settings, in the format of SDL's game controller database.
+constexpr const char* kPadMappingFile = "gamecontrollerdb.txt";
+
+void loadPadMappings(platform::InputPort& port) {
+  std::ifstream in(configFolder() / kPadMappingFile, std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  port.addPadMappings(text.str());
+}
+
+void warnCooperativeLevel(const Controller& c) {
+  char text[512];
+  std::snprintf(text, sizeof(text),
+                "The game controller \"%s\" failed to set its cooperative level. The game\r\n"
+                "controller will not work.",
+                c.displayName().c_str());
+  platform::MessageBoxRequest box;
+  box.caption = "DirectInput 8 Error!";
+  box.text = text;
+  box.icon = platform::BoxIcon::Warning;
+  platform::current().system().showMessageBox(box);
+}
+
 }  // namespace
 
 bool InputSystem::start() {
@@ -50,6 +78,7 @@ bool InputSystem::start() {
   g_input.started = true;
   std::error_code ignored;  // an existing folder is not an error; a missing one only loses saving
   std::filesystem::create_directories(configFolder(), ignored);
+  loadPadMappings(port);
   g_input.controllers.push_back(std::make_unique<NullController>());
   std::vector<platform::InputDeviceInfo> devices;
   if (!port.enumerate(devices)) return false;
@@ -60,8 +89,32 @@ bool InputSystem::start() {
   return true;
 }
 
+int InputSystem::addNewDevices() {
+  if (!g_input.started) return 0;
+  platform::InputPort& port = platform::current().input();
+  std::vector<platform::InputDeviceInfo> devices;
+  if (!port.enumerate(devices)) return 0;
+  int added = 0;
+  for (const auto& info : devices) {
+    bool listed = false;
+    for (const auto& c : g_input.controllers) listed = listed || c->instanceGuid() == info.instanceGuid;
+    if (listed) continue;
+    std::unique_ptr<Controller> c = controllerFor(port, info);
+    if (c == nullptr) continue;
+    if (g_input.boundToWindow) {
+      c->setWindow(platform::InputWindow::Main);
+      if (!c->setCooperativeLevel()) warnCooperativeLevel(*c);
+    }
+    g_input.controllers.push_back(std::move(c));
+    ++added;
+  }
+  return added;
+}
+
 void InputSystem::stop() {
   g_input.players[0] = g_input.players[1] = nullptr;
+  g_input.lost[0] = g_input.lost[1] = false;
+  g_input.boundToWindow = false;
   g_input.controllers.clear();  // destructors save each device's bindings
   g_input.replay.reset();
   g_input.replayData.clear();
@@ -86,26 +139,22 @@ Controller* InputSystem::firstOfKind(ControllerKind kind) {
 }
 
 void InputSystem::bindToWindow() {
+  g_input.boundToWindow = true;
   for (auto& c : g_input.controllers) {
     c->setWindow(platform::InputWindow::Main);
-    if (c->setCooperativeLevel()) continue;
-    char text[512];
-    std::snprintf(text, sizeof(text),
-                  "The game controller \"%s\" failed to set its cooperative level. The game\r\n"
-                  "controller will not work.",
-                  c->displayName().c_str());
-    platform::MessageBoxRequest box;
-    box.caption = "DirectInput 8 Error!";
-    box.text = text;
-    box.icon = platform::BoxIcon::Warning;
-    platform::current().system().showMessageBox(box);
+    if (!c->setCooperativeLevel()) warnCooperativeLevel(*c);
   }
 }
 
 void InputSystem::pollPlayers() {
-  for (Controller* c : g_input.players) {
-    if (c != nullptr && !c->poll()) c->acquire();
+  for (int p = 0; p < 2; ++p) {
+    Controller* c = g_input.players[p];
+    g_input.lost[p] = c != nullptr && !c->poll() && !c->acquire();
   }
+}
+
+bool InputSystem::playerLost(int index) {
+  return (index == 0 || index == 1) && g_input.lost[index];
 }
 
 void InputSystem::acquirePlayers() {

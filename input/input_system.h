@@ -13,10 +13,15 @@ namespace vk {
 
 class InputSystem {
  public:
-  // Starts the platform's input service, creates the cfg folder and fills the list: "No control",
-  // then a controller per device (a device that cannot be opened is skipped). False when the
-  // service cannot start or the devices cannot be listed.
+  // Starts the platform's input service, creates the cfg folder, hands the platform the pad
+  // layouts of "gamecontrollerdb.txt" in that folder when there is one, and fills the list: "No
+  // control", then a controller per device (a device that cannot be opened is skipped). False
+  // when the service cannot start or the devices cannot be listed.
   static bool start();
+  // Appends a controller for every device attached since the list was made (one whose identity
+  // the list does not hold yet); returns how many. Once the main window exists, each new one is
+  // given it as bindToWindow() does.
+  static int addNewDevices();
   // Destroys every controller (each saves its bindings), stops the service; both slots empty.
   static void stop();
 
@@ -31,6 +36,9 @@ class InputSystem {
   static void bindToWindow();
   // Per-tick polling: player 1, then player 2; a failed poll re-acquires at once.
   static void pollPlayers();
+  // True while the player's device is gone: its last poll failed and re-acquiring it failed too
+  // (a pad pulled out). Cleared by the next poll that succeeds.
+  static bool playerLost(int index);
   static void acquirePlayers();
   static void unacquirePlayers();
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "input/config_files.h"
+#include "input/pad_defaults.h"
+#include "platform/pad_layout.h"
 
 namespace vk {
 
@@ -40,6 +42,7 @@ void JoystickController::addObject(const platform::JoystickObjectInfo& info) {
   if (count_ >= CAPACITY) return;
   DeviceObject o;
   o.name = info.name;
+  o.controls = info.controls;
   switch (info.type) {
     case JoystickObjectType::XAxis:
     case JoystickObjectType::YAxis:
@@ -148,7 +151,8 @@ bool JoystickController::poll() {
 
 bool JoystickController::loadConfig() {
   if (readDeviceFile(configName_, instanceGuid(), bindings())) return true;
-  bindings().fill(0);
+  // No file of its own: a pad of known layout gets its defaults, any other pad nothing.
+  bindings() = padDefaultBindings(*this);
   return false;
 }
 
@@ -159,6 +163,13 @@ bool JoystickController::saveConfig() {
 std::string JoystickController::objectName(int index) const {
   return index >= 0 && index < count_ ? objects_[static_cast<std::size_t>(index)].name
                                       : std::string();
+}
+
+std::string JoystickController::controlName(Binding binding) const {
+  const int index = bindingIndex(binding);
+  if (index <= 0 || index >= count_) return "";
+  const DeviceObject& o = objects_[static_cast<std::size_t>(index)];
+  return platform::padControlName(o.controls[static_cast<std::size_t>(bindingPart(binding))]);
 }
 
 Binding JoystickController::scanInput() {

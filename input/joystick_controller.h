@@ -1,6 +1,9 @@
 // JoystickController: a joystick or game pad read as the 80-byte joystick state, with an object
 // table of at most 42 entries built from the device's objects (entry 0 is the "null" object that
-// never fires). Bindings name a table entry plus, for axes and hats, a direction qualifier.
+// never fires). Bindings name a table entry plus, for axes and hats, a direction qualifier. A pad
+// whose layout the platform knows carries its controls on the entries: it starts with default
+// bindings when it has no file of its own (input/pad_defaults.h), and its bindings read as the
+// pad's names ("A", "D-pad up").
 #pragma once
 
 #include <array>
@@ -23,6 +26,8 @@ struct DeviceObject {
   std::uint8_t size = 0;    // bytes: 4 axis or hat, 1 button, 0 never read
   std::uint8_t offset = 0;  // in the joystick state
   std::uint8_t flags = 0;   // object_flag bits
+  // The pad control on each part (platform::ObjectPart) of the object; None when unknown.
+  std::array<platform::PadControl, platform::OBJECT_PARTS> controls{};
 };
 
 // Axis activation thresholds, in the -100..100 range.
@@ -52,6 +57,7 @@ class JoystickController final : public Controller {
   bool loadConfig() override;
   bool saveConfig() override;
   std::string objectName(int index) const override;
+  std::string controlName(Binding binding) const override;
   Binding scanInput() override;
   // One object of the device's enumeration; ignored once the table is full.
   virtual void addObject(const platform::JoystickObjectInfo& object);

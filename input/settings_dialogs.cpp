@@ -116,6 +116,7 @@ bool runStartupDialog(bool& windowed) {
   std::unique_ptr<platform::Dialog> dialog =
       platform::current().dialogs().open(startupSettingsTemplate());
   if (dialog == nullptr) return false;
+  InputSystem::addNewDevices();  // pads plugged in since the list was made
   auto& list = InputSystem::controllers();
 
   // Fills both lists and selects each player's controller; "No control" (the first entry) for a
@@ -148,6 +149,14 @@ bool runStartupDialog(bool& windowed) {
   for (;;) {
     DialogEvent event;
     if (!dialog->nextEvent(event, true)) return false;
+    if (event.type == DialogEventType::DevicesChanged) {
+      // New devices join the end of the list, so the entries shown keep their positions.
+      const std::size_t before = list.size();
+      InputSystem::addNewDevices();
+      for (std::size_t i = before; i < list.size(); ++i)
+        for (int id : lists) dialog->addItem(id, list[i]->displayName());
+      continue;
+    }
     if (event.type == DialogEventType::SelectionChanged) {
       for (int p = 0; p < 2; ++p) {
         if (event.id != lists[p]) continue;

@@ -44,6 +44,7 @@ enum class DialogEventType {
   Command,           // id: a button was pressed, or a radio button chosen
   SelectionChanged,  // id: a combo box whose selection the user changed
   Timer,             // id: a timer set with setTimer elapsed
+  DevicesChanged,    // an input device was attached while the dialog was open
 };
 
 struct DialogEvent {

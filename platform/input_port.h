@@ -52,9 +52,30 @@ enum class JoystickObjectType {
   XAxis, YAxis, ZAxis, RxAxis, RyAxis, RzAxis, Slider, Hat, Button, ToggleButton, Other
 };
 
+// The controls of a pad whose layout the platform knows (SDL's game controller mappings, the
+// browser's standard gamepad), named by where they sit on a common pad.
+enum class PadControl : std::uint8_t {
+  None,
+  A, B, X, Y,  // face buttons: bottom, right, left, top
+  Back, Guide, Start,
+  LeftStickButton, RightStickButton, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight,
+  LeftStickLeft, LeftStickRight, LeftStickUp, LeftStickDown,
+  RightStickLeft, RightStickRight, RightStickUp, RightStickDown,
+  LeftTrigger, RightTrigger,
+  Misc, Paddle1, Paddle2, Paddle3, Paddle4, Touchpad,
+};
+
+// Where on an object a pad control sits: a button as a whole, one side of an axis (measured from
+// its rest position), one direction of a hat.
+enum class ObjectPart : std::uint8_t { Whole, Positive, Negative, Up, Down, Left, Right };
+inline constexpr std::size_t OBJECT_PARTS = 7;
+
 struct JoystickObjectInfo {
   JoystickObjectType type = JoystickObjectType::Other;
   std::string name;
+  // The pad control on each part of the object; all None for a pad of unknown layout.
+  std::array<PadControl, OBJECT_PARTS> controls{};
 };
 
 // Which window a device's input belongs to.
@@ -98,6 +119,10 @@ class InputPort {
   virtual bool enumerate(std::vector<InputDeviceInfo>& devices) = 0;
   // Opens a listed device; nullptr when it cannot be opened.
   virtual std::unique_ptr<InputDevice> open(const InputDeviceInfo& info) = 0;
+  // Adds pad layouts in the text format of SDL's game controller database (one mapping a line,
+  // '#' comments), for pads listed from then on. Returns how many were taken; a backend without
+  // such mappings takes none.
+  virtual int addPadMappings(const std::string& /*text*/) { return 0; }
 };
 
 }  // namespace vk::platform

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/pad_layout.h"
+
 namespace vk::platform {
 
 namespace {
@@ -127,8 +129,13 @@ std::vector<JoystickObjectInfo> joystickObjects(int axes, int hats, int buttons)
 
 std::vector<JoystickObjectInfo> gamepadObjects(int axes, int buttons, bool standardMapping) {
   const bool hat = hasDpadHat(standardMapping, buttons);
-  return joystickObjects(std::min(axes, kGamepadStateAxes), hat ? 1 : 0,
-                         std::min(hat ? buttons - kDpadButtons : buttons, 32));
+  const int stateAxes = std::min(axes, kGamepadStateAxes);
+  const int stateButtons = std::min(hat ? buttons - kDpadButtons : buttons, 32);
+  std::vector<JoystickObjectInfo> list = joystickObjects(stateAxes, hat ? 1 : 0, stateButtons);
+  if (standardMapping) {
+    applyPadMapping(list, STANDARD_GAMEPAD_MAPPING, stateAxes, hat ? 1 : 0, stateButtons);
+  }
+  return list;
 }
 
 }  // namespace vk::platform

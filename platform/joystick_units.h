@@ -45,7 +45,8 @@ GamepadRest gamepadRest(const GamepadReading& reading);
 // The state the input layer reads. A standard pad's direction pad becomes hat 1 (as a pad's
 // direction pad reads through SDL) and its other buttons are numbered on without a gap.
 JoystickState gamepadState(const GamepadReading& reading, const GamepadRest& rest);
-// The pad's objects in the state's order: axes, hats, buttons.
+// The pad's objects in the state's order: axes, hats, buttons; a standard pad's with the controls
+// of the standard layout on them (pad_layout.h).
 std::vector<JoystickObjectInfo> gamepadObjects(int axes, int buttons, bool standardMapping);
 
 }  // namespace vk::platform

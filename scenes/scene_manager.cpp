@@ -2,7 +2,8 @@
 // functions and the fallback scene.
 //
 // Order inside a tick: empty the draw lists, pick the scene, step one fade, run the scene, switch
-// slots on its result, then queue the overlay (after the scene's own sprites).
+// slots on its result, then queue the overlay (after the scene's own sprites) and the notice of a
+// lost game pad.
 #include "scenes/scene_manager.h"
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "render/draw_command.h"
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
+#include "scenes/controller_notice.h"
 #include "scenes/licence_scene.h"
 #include "core/engine_hooks.h"
 
@@ -267,6 +269,7 @@ void SceneManager::tick() {
   }
 
   if (overlayColor != kClear) queueOverlay();
+  queueControllerNotices();
 }
 
 void SceneManager::render() {

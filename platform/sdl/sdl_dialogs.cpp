@@ -116,6 +116,7 @@ class SdlDialog final : public TemplateDialog {
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) != 0 : SDL_PollEvent(&e) != 0;
     const Uint32 ours = SDL_GetWindowID(host_->window);
     while (got) {
+      if (e.type == SDL_JOYDEVICEADDED) post(DialogEventType::DevicesChanged, 0);
       bool forUs = true;
       if (e.type == SDL_WINDOWEVENT) forUs = e.window.windowID == ours;
       else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) forUs = e.key.windowID == ours;

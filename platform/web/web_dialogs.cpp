@@ -1,6 +1,7 @@
 #include "platform/web/web_dialogs.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 
@@ -93,10 +94,10 @@ class WebDialog final : public TemplateDialog {
 
   bool nextEvent(DialogEvent& event, bool wait) override {
     for (;;) {
-      if (takePageEvent(event) || takeTimer(event)) return true;
+      if (takePageEvent(event) || takeTimer(event) || takePadChange(event)) return true;
       // Either way the browser gets its turn: input arrives only while the program sleeps.
       emscripten_sleep(wait ? kWaitPollMs : 1);
-      if (!wait) return takePageEvent(event) || takeTimer(event);
+      if (!wait) return takePageEvent(event) || takeTimer(event) || takePadChange(event);
     }
   }
 
@@ -140,8 +141,32 @@ class WebDialog final : public TemplateDialog {
     return false;
   }
 
+  // The browser shows a pad to the page once one of its buttons is pressed: a pad pressed while a
+  // dialog is open is announced as a device change.
+  static int connectedPads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return 0;
+    int count = 0;
+    for (int i = 0; i < emscripten_get_num_gamepads(); ++i) {
+      EmscriptenGamepadEvent pad;
+      if (emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected) {
+        ++count;
+      }
+    }
+    return count;
+  }
+
+  bool takePadChange(DialogEvent& event) {
+    const int pads = connectedPads();
+    const bool more = pads > pads_;
+    pads_ = pads;
+    if (!more) return false;
+    event = {DialogEventType::DevicesChanged, 0};
+    return true;
+  }
+
   WebDialogs& port_;
   int page_ = 0;
+  int pads_ = connectedPads();
   std::map<int, Timer> timers_;
 };
 

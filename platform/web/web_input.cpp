@@ -44,6 +44,7 @@ class WebPad final : public InputDevice {
     emscripten_sample_gamepad_data();
     EmscriptenGamepadEvent pad;
     if (readPad(index_, pad)) {
+      model_ = gamepadModelGuid(pad.id);
       const GamepadReading reading = toReading(pad);
       rest_ = gamepadRest(reading);
       axes_ = static_cast<int>(reading.axes.size());
@@ -56,9 +57,11 @@ class WebPad final : public InputDevice {
     EmscriptenGamepadEvent pad;
     return level.window != InputWindow::None && readPad(index_, pad);
   }
+  // A pad that was pulled out is read again once a pad of its model is back in its place.
   PollResult acquire() override {
     EmscriptenGamepadEvent pad;
-    if (!readPad(index_, pad)) return PollResult::InputLost;
+    emscripten_sample_gamepad_data();
+    if (!readPad(index_, pad) || gamepadModelGuid(pad.id) != model_) return PollResult::InputLost;
     acquired_ = true;
     return PollResult::Ok;
   }
@@ -68,7 +71,7 @@ class WebPad final : public InputDevice {
   }
   PollResult poll() override {
     emscripten_sample_gamepad_data();
-    if (!readPad(index_, last_)) {
+    if (!readPad(index_, last_) || gamepadModelGuid(last_.id) != model_) {
       acquired_ = false;
       return PollResult::InputLost;
     }
@@ -87,6 +90,7 @@ class WebPad final : public InputDevice {
 
  private:
   int index_;
+  DeviceGuid model_{};
   GamepadRest rest_{};
   int axes_ = 0;
   int buttons_ = 0;

@@ -8,27 +8,12 @@
 #include "input/settings_dialogs.h"
 #include "platform/sdl/sdl_dialogs.h"
 #include "support/headless_run.h"
+#include "support/mixed_platform.h"
 
 namespace vk {
 namespace {
 
 namespace id = startup_id;
-
-class Mixed final : public platform::Platform {
- public:
-  explicit Mixed(platform::HeadlessPlatform& h) : h_(h) {}
-  const char* name() const override { return "mixed"; }
-  platform::System& system() override { return h_.systemPort; }
-  platform::Display& display() override { return h_.videoPort; }
-  platform::GraphicsPort& graphics() override { return h_.videoPort; }
-  platform::AudioPort& audio() override { return h_.audioPort; }
-  platform::InputPort& input() override { return h_.inputPort; }
-  platform::DialogPort& dialogs() override { return sdl; }
-  platform::SdlDialogs sdl;
-
- private:
-  platform::HeadlessPlatform& h_;
-};
 
 class SdlDialogTest : public testing_support::HeadlessRun {
  protected:
@@ -40,7 +25,7 @@ class SdlDialogTest : public testing_support::HeadlessRun {
       setDriver_ = true;
     }
     platform::install(&mixed);
-    mixed.sdl.framesBeforeGivingUp = 120;
+    sdl.framesBeforeGivingUp = 120;
     ASSERT_TRUE(InputSystem::start());
     keyboard = InputSystem::controllers()[1].get();
     InputSystem::setPlayer(0, keyboard);
@@ -51,9 +36,10 @@ class SdlDialogTest : public testing_support::HeadlessRun {
     if (setDriver_) ::unsetenv("SDL_VIDEODRIVER");
     HeadlessRun::TearDown();
   }
-  void click(int control, int item = -1) { mixed.sdl.clicks.push_back({control, item}); }
+  void click(int control, int item = -1) { sdl.clicks.push_back({control, item}); }
 
-  Mixed mixed{os};
+  platform::SdlDialogs sdl;
+  testing_support::MixedPlatform mixed{os, nullptr, &sdl};
   Controller* keyboard = nullptr;
   bool setDriver_ = false;
 };
@@ -73,10 +59,10 @@ TEST_F(SdlDialogTest, ChoosingSetupDefineAndModeByMouse) {
   bool windowed = true;
   ASSERT_TRUE(runStartupDialog(windowed));
   EXPECT_FALSE(windowed);
-  EXPECT_EQ(mixed.sdl.droppedClicks, 0);
+  EXPECT_EQ(sdl.droppedClicks, 0);
   EXPECT_EQ(InputSystem::player(0), keyboard);
   EXPECT_EQ(keyboard->bindingOf(0), 0x39u);
-  EXPECT_GT(mixed.sdl.framesDrawn(), 10);
+  EXPECT_GT(sdl.framesDrawn(), 10);
 }
 
 TEST_F(SdlDialogTest, SameControllerWarningNoKeepsTheDialogAndCancelEndsIt) {
@@ -89,7 +75,7 @@ TEST_F(SdlDialogTest, SameControllerWarningNoKeepsTheDialogAndCancelEndsIt) {
   EXPECT_FALSE(runStartupDialog(windowed));
   ASSERT_EQ(os.systemPort.boxes.size(), 1u);
   EXPECT_EQ(os.systemPort.boxes[0].caption, "Warning!");
-  EXPECT_EQ(mixed.sdl.droppedClicks, 0);
+  EXPECT_EQ(sdl.droppedClicks, 0);
   EXPECT_EQ(InputSystem::player(1), keyboard);  // the choice was made at once
 }
 

@@ -7,6 +7,7 @@
 
 #include "assets/font_classes.h"
 #include "core/game_clock.h"
+#include "scenes/controller_notice.h"
 #include "scenes/hud_object.h"
 #include "scenes/recruiting_scene.h"
 #include "scenes/scene_manager.h"
@@ -32,6 +33,8 @@ std::vector<Text> everyText() {
       {"title card", TITLE_CARD_FACE, TITLE_CARD_TEXT},
       {"title notice", TITLE_NOTICE_FACE, TITLE_NOTICE_TEXT},
       {"stage menu heading", STAGE_MENU_HEADING_FACE, STAGE_MENU_HEADING},
+      {"pad lost, player 1", CONTROLLER_NOTICE_FACE, CONTROLLER_NOTICE_TEXTS[0]},
+      {"pad lost, player 2", CONTROLLER_NOTICE_FACE, CONTROLLER_NOTICE_TEXTS[1]},
   };
   for (int i = 0; i < STAFF_PAGE_COUNT; ++i) {
     texts.push_back({"staff heading " + std::to_string(i), STAFF_FACE, STAFF_PAGES[i].heading});
