@@ -81,7 +81,7 @@ std::string buttonsText(Buttons held) {
     text += ' ';
     text += kNames[b];
   }
-  return text.empty() ? std::string(" -") : text;
+  return text;
 }
 
 // The overlay over the scene's own sprites: the status, the message, the input display and the
@@ -119,8 +119,9 @@ void queueOverlay(bool sceneTicked) {
     }
   }
   if (s.hintTicks > 0) {
-    put("F1 HOLD TO REWIND  F7 PAUSE  F8 STEP  F9 SLOW  F10 BUTTONS", kYellow);
-    put("F3 SAVE STATE  F4 LOAD STATE  F6 NEXT SLOT", kYellow);
+    put("F3 SAVE STATE   F4 LOAD STATE   F6 NEXT SLOT", kYellow);
+    put("F9 SLOW MOTION   F10 BUTTONS", kYellow);
+    put("F1 HOLD TO REWIND   F7 PAUSE   F8 STEP", kYellow);
   }
 }
 
