@@ -86,7 +86,7 @@ TEST(SaveStateFile, RefusesEveryFileThatIsNotForHere) {
   }
   {
     std::vector<std::uint8_t> b = good;
-    b.back() ^= 0x01;
+    b[369] ^= 0x01;  // the checksum's last byte
     cases.push_back({"the checksum changed", b, StateRefusal::Damaged});
   }
   cases.push_back({"cut inside the ticks", {good.begin(), good.end() - 5}, StateRefusal::Truncated});
