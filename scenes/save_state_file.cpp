@@ -168,7 +168,10 @@ StateRefusal decodeSaveState(const std::uint8_t* data, std::size_t size, const S
   }
   if (stored != fnv1a64(data, size - STATE_CHECKSUM_SIZE)) return StateRefusal::Damaged;
   if (format != STATE_FORMAT) return StateRefusal::Damaged;
-  if (std::strncmp(name, origin.program, kNameSize) != 0) return StateRefusal::OtherProgram;
+  // The name as the writer pads it: every byte after it zero.
+  char expectedName[kNameSize] = {};
+  std::strncpy(expectedName, origin.program, kNameSize - 1);
+  if (std::memcmp(name, expectedName, kNameSize) != 0) return StateRefusal::OtherProgram;
   if (build != origin.build) return StateRefusal::OtherBuild;
   if (stage != origin.stage) return StateRefusal::OtherStage;
 
@@ -181,7 +184,9 @@ StateRefusal decodeSaveState(const std::uint8_t* data, std::size_t size, const S
   for (Controller::InputState& p : s.start.players) {
     p.held = r.u16();
     p.pressed = r.u16();
-    p.enabled = r.u8() != 0;
+    const std::uint8_t enabled = r.u8();
+    if (enabled > 1) return StateRefusal::Damaged;
+    p.enabled = enabled == 1;
   }
   s.ticks.resize(count);
   for (TickButtons& t : s.ticks) {

@@ -117,6 +117,18 @@ TEST(SaveStateFile, RefusesEveryFileThatIsNotForHere) {
     b[38] = 0xFF;  // and 0x00FF00FF more than an hour of them
     cases.push_back({"an impossible tick count", b, StateRefusal::Damaged});
   }
+  {
+    std::vector<std::uint8_t> b = good;
+    b[23] = 1;  // after "showcase2x" and its zero: the name is not this program's
+    reseal(b);
+    cases.push_back({"bytes after the program name", b, StateRefusal::OtherProgram});
+  }
+  {
+    std::vector<std::uint8_t> b = good;
+    b[344] = 2;  // player 1's enabled switch: 0 or 1
+    reseal(b);
+    cases.push_back({"an enabled switch that is neither 0 nor 1", b, StateRefusal::Damaged});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SaveState out;
