@@ -53,6 +53,10 @@ struct SoundState {
   int savedVolume = 0;    // the library's master volume at start, restored at shutdown
   int channelVolume = 0;  // given to every channel when it starts
   bool initialised = false;
+  int currentTrack = -1;      // started last by playMusic, -1 after stopMusic
+  int fadeMilliseconds = 0;   // the running fade-out's length, 0: none
+  bool quiet = false;
+  SoundSystem::MusicState quietMusic;  // the music's account while quiet
   platform::AudioHandle endSync = 0;
   platform::AudioPort* port = nullptr;
 };
@@ -121,10 +125,18 @@ bool SoundSystem::startSound() {
   return true;
 }
 
+// Bytes of decoded 16-bit stereo audio per tick.
+constexpr std::uint64_t kBytesPerTick = 44100 * 4 / 60;
+
 void SoundSystem::playMusic(int index) {
   if (index < 0 || index >= g_sound.trackCount) return;
+  if (g_sound.quiet) {
+    g_sound.quietMusic = MusicState{index, true, 0, g_sound.savedVolume, false, 0};
+    return;
+  }
   g_sound.channelVolume = g_sound.savedVolume;  // undo a fade
   stopMusic();
+  g_sound.currentTrack = index;
   platform::AudioPort& port = *g_sound.port;
   const platform::AudioHandle track = g_sound.music[index];
   g_sound.endSync = port.setEndSync(track, &onTrackEnd, static_cast<std::uintptr_t>(index));
@@ -135,12 +147,25 @@ void SoundSystem::playMusic(int index) {
 }
 
 void SoundSystem::fadeOutMusic(int milliseconds) {
+  if (g_sound.quiet) {
+    if (g_sound.trackCount == 0) return;
+    g_sound.quietMusic.fadingOut = true;
+    g_sound.quietMusic.fadeMilliseconds = milliseconds;
+    return;
+  }
+  g_sound.fadeMilliseconds = milliseconds;
   for (int i = 0; i < g_sound.trackCount; ++i) {
     g_sound.port->slideVolume(g_sound.music[i], 0, milliseconds);
   }
 }
 
 void SoundSystem::stopMusic() {
+  if (g_sound.quiet) {
+    g_sound.quietMusic = MusicState{};
+    return;
+  }
+  g_sound.currentTrack = -1;
+  g_sound.fadeMilliseconds = 0;
   for (int i = 0; i < g_sound.trackCount; ++i) {
     platform::AudioPort& port = *g_sound.port;
     port.removeSync(g_sound.music[i], g_sound.endSync);
@@ -150,7 +175,7 @@ void SoundSystem::stopMusic() {
 }
 
 void SoundSystem::playEffect(int index) {
-  if (index < 0 || index >= g_sound.effectCount) return;
+  if (index < 0 || index >= g_sound.effectCount || g_sound.quiet) return;
   platform::AudioPort& port = *g_sound.port;
   const platform::AudioHandle channel = port.sampleChannel(g_sound.effects[index], false);
   port.setVolume(channel, g_sound.channelVolume);
@@ -187,9 +212,87 @@ void SoundSystem::shutdownSound() {
     g_sound.trackCount = 0;
     g_sound.effectCount = 0;
     g_sound.endSync = 0;
+    g_sound.currentTrack = -1;
+    g_sound.fadeMilliseconds = 0;
     g_sound.initialised = false;
     g_sound.port = nullptr;
   }
+}
+
+SoundSystem::MusicState SoundSystem::musicState() {
+  if (g_sound.quiet) return g_sound.quietMusic;
+  MusicState state;
+  const int index = g_sound.currentTrack;
+  if (!g_sound.initialised || index < 0 || index >= g_sound.trackCount) return state;
+  const platform::AudioPort& port = *g_sound.port;
+  const platform::AudioHandle track = g_sound.music[index];
+  state.track = index;
+  state.playing = port.isPlaying(track);
+  state.position = port.position(track);
+  state.volume = port.volume(track);
+  state.fadingOut = g_sound.fadeMilliseconds > 0;
+  state.fadeMilliseconds = g_sound.fadeMilliseconds;
+  return state;
+}
+
+void SoundSystem::restoreMusic(const MusicState& state) {
+  if (g_sound.quiet) {
+    g_sound.quietMusic = state;
+    return;
+  }
+  if (!g_sound.initialised) return;
+  const int index = state.track;
+  if (index < 0 || index >= g_sound.trackCount) {
+    stopMusic();
+    return;
+  }
+  playMusic(index);
+  platform::AudioPort& port = *g_sound.port;
+  const platform::AudioHandle track = g_sound.music[index];
+  if (!state.playing) {
+    port.stop(track);
+    return;
+  }
+  if (!port.setPosition(track, state.position)) port.setPosition(track, 0);
+  port.setVolume(track, state.volume);
+  if (state.fadingOut && g_sound.channelVolume > 0) {
+    const int left = state.fadeMilliseconds * state.volume / g_sound.channelVolume;
+    port.slideVolume(track, 0, left);
+    g_sound.fadeMilliseconds = state.fadeMilliseconds;
+  }
+}
+
+void SoundSystem::setQuiet(bool quiet) {
+  if (quiet == g_sound.quiet) return;
+  if (quiet) {
+    g_sound.quietMusic = musicState();
+    if (g_sound.initialised) {
+      for (int i = 0; i < g_sound.trackCount; ++i) g_sound.port->setVolume(g_sound.music[i], 0);
+    }
+    g_sound.quiet = true;
+  } else {
+    g_sound.quiet = false;
+    restoreMusic(g_sound.quietMusic);
+  }
+}
+
+bool SoundSystem::quiet() { return g_sound.quiet; }
+
+void SoundSystem::quietTick() {
+  MusicState& m = g_sound.quietMusic;
+  if (!g_sound.quiet || !m.playing || m.track < 0 || m.track >= g_sound.trackCount) return;
+  m.position += kBytesPerTick;
+  const std::uint64_t length = g_sound.port->length(g_sound.music[m.track]);
+  if (m.position < length) return;
+  const std::int32_t loop = g_sound.loops[m.track];
+  if (loop < 0 || length == 0) {
+    m.playing = false;
+    m.position = 0;
+    return;
+  }
+  const std::uint64_t loopBytes = static_cast<std::uint64_t>(loop) & ~std::uint64_t{3};
+  const std::uint64_t span = length > loopBytes ? length - loopBytes : length;
+  m.position = loopBytes + (m.position - length) % span;
 }
 
 bool SoundSystem::started() { return g_sound.initialised; }

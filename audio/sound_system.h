@@ -37,6 +37,30 @@ class SoundSystem {
   // Releases everything; calls after the first do nothing.
   static void shutdownSound();
 
+  // What the music is doing, enough to carry on from it: the track started last (-1: none since
+  // the last stop), whether it still plays, where, at what volume, and whether it fades out.
+  struct MusicState {
+    std::int32_t track = -1;
+    bool playing = false;
+    std::uint64_t position = 0;  // byte offset in the decoded 16-bit stereo audio
+    std::int32_t volume = 0;
+    bool fadingOut = false;
+    std::int32_t fadeMilliseconds = 0;  // the fade's full length
+  };
+  static MusicState musicState();
+  // Makes the music what the state says: the track at its position and volume (a fade goes on
+  // for the share of its length that the volume has left), or no music.
+  static void restoreMusic(const MusicState& state);
+
+  // Quiet: nothing is heard and effects are dropped, while the music calls keep their account
+  // in a state of their own (moved on by quietTick) instead of the speakers. Leaving quiet starts
+  // the music where that account has it. For re-running ticks that were played before.
+  static void setQuiet(bool quiet);
+  static bool quiet();
+  // One tick of music time while quiet: the position moves on by a sixtieth of a second, looping
+  // or ending as the track would.
+  static void quietTick();
+
   static bool started();
   // Handles for tests and tools: 0 when not started, the index is out of range, or the file was
   // missing or unreadable.

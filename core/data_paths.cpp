@@ -98,9 +98,11 @@ DataPaths findDataPaths(const PathEnvironment& env) {
   if (paths.buildTree || configBase.empty() || dataBase.empty()) {
     paths.configFolder = cwd / "cfg";
     paths.recordingFolder = cwd;
+    paths.stateFolder = cwd / "states";
   } else {
     paths.configFolder = configBase / kAppFolder;
     paths.recordingFolder = dataBase / kAppFolder / "recordings";
+    paths.stateFolder = dataBase / kAppFolder / "states";
   }
   return paths;
 }
@@ -131,6 +133,7 @@ std::string describeDataPaths(const DataPaths& paths) {
   }
   text += "settings:   " + paths.configFolder.string() + "\n";
   text += "recordings: " + paths.recordingFolder.string() + "\n";
+  text += "states:     " + paths.stateFolder.string() + "\n";
   return text;
 }
 

@@ -6,7 +6,8 @@
 // counts only when it holds kpa/vkx_font.kpa, so an unrelated "data" folder is passed over.
 // Settings ("cfg") and recordings stay in the working directory when it is a build tree (it holds
 // both a data folder and CMakeCache.txt); otherwise they go to $XDG_CONFIG_HOME/veskorun and
-// $XDG_DATA_HOME/veskorun/recordings, created when first written.
+// $XDG_DATA_HOME/veskorun/recordings, created when first written; save states beside them, in
+// "states" (the build tree's, or $XDG_DATA_HOME/veskorun/states).
 //
 // The engine names its files relative to the working directory ("data/kpa/x.kpa", "cfg/...");
 // the code that opens them maps the names through dataFile() and the folders below. Until start-up
@@ -37,6 +38,7 @@ struct DataPaths {
   std::vector<std::filesystem::path> searched;  // every candidate, in the order tried
   std::filesystem::path configFolder;
   std::filesystem::path recordingFolder;  // empty: the working directory
+  std::filesystem::path stateFolder;      // save states; empty: the working directory
   bool buildTree = false;  // the working directory is a build tree
 };
 

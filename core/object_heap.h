@@ -7,11 +7,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 
 namespace vk {
 
 inline constexpr int HEAP_SLOTS = 320;
+
+// A copy of the heap's bytes: the slots that hold any non-zero byte, in slot order, with one bit
+// per slot saying which are stored. A slot left out is all zero when restored, which is exactly
+// what it was: the copy is the whole region, free slots and all, in fewer bytes.
+struct HeapImage {
+  std::uint64_t stored[(HEAP_SLOTS + 63) / 64] = {};
+  std::vector<unsigned char> bytes;  // ObjectHeap::SLOT_SIZE bytes per stored slot
+};
 
 class ObjectHeap {
  public:
@@ -35,6 +45,12 @@ class ObjectHeap {
   static void free(void* object);
   static bool clearSlot(int index);
   static bool clearAll();
+
+  // Copies the region into the image (its buffer is reused); false when the heap is unavailable.
+  static bool capture(HeapImage& image);
+  // Writes the image back over the whole region; false (nothing written) when the heap is
+  // unavailable or the image's bits and bytes disagree.
+  static bool restore(const HeapImage& image);
 
   static void* slot(int index);  // nullptr when unavailable or out of range
   static bool isFree(int index);

@@ -1,7 +1,8 @@
 // Writes the seed corpus of one reader's fuzzer with the project's own writers:
-//   make_reader_seeds wave|config|recording OUTPUT_DIR
+//   make_reader_seeds wave|config|recording|state OUTPUT_DIR
 // wave: PCM files of every layout and rate edge; config: device and player files; recording:
-// short recordings with gaps, the extreme frame numbers and every button.
+// short recordings with gaps, the extreme frame numbers and every button; state: save states with
+// no ticks, a few ticks and every button, and one of another stage.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,8 @@
 #include "input/buttons.h"
 #include "input/config_layout.h"
 #include "input/recording.h"
+#include "fuzz/state_origin.h"
+#include "scenes/save_state_file.h"
 
 namespace {
 
@@ -92,11 +95,30 @@ void recordingSeeds() {
   write("late_start.vkr", {{100, DOWN}, {101, 0}});
 }
 
+void stateSeeds() {
+  vk::SaveState state;
+  state.start.scratch.stageIndex = 1;
+  state.start.tint = vk::Color{1.0f, 1.0f, 1.0f, 1.0f};
+  state.start.players[0].held = vk::button::RIGHT;
+  state.fingerprint = 0x0123456789ABCDEFull;
+  save("state_empty.vks", vk::encodeSaveState(state, vk::fuzzing::STATE_ORIGIN));
+  for (std::uint16_t i = 0; i < 40; ++i) {
+    vk::TickButtons t;
+    t.held[0] = static_cast<std::uint16_t>(1u << (i % 14));
+    t.held[1] = static_cast<std::uint16_t>(i * 37u & 0x3FFFu);
+    state.ticks.push_back(t);
+  }
+  save("state_ticks.vks", vk::encodeSaveState(state, vk::fuzzing::STATE_ORIGIN));
+  vk::StateOrigin other = vk::fuzzing::STATE_ORIGIN;
+  other.stage = 0;
+  save("state_other_stage.vks", vk::encodeSaveState(state, other));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_reader_seeds wave|config|recording OUTPUT_DIR\n");
+    std::fprintf(stderr, "usage: make_reader_seeds wave|config|recording|state OUTPUT_DIR\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -107,6 +129,8 @@ int main(int argc, char** argv) {
     configSeeds();
   } else if (kind == "recording") {
     recordingSeeds();
+  } else if (kind == "state") {
+    stateSeeds();
   } else {
     std::fprintf(stderr, "make_reader_seeds: unknown kind %s\n", kind.c_str());
     return 2;

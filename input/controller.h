@@ -21,6 +21,13 @@ enum class ControllerKind : int { Generic = 0, Keyboard = 2, Joystick = 3, None 
 
 class Controller {
  public:
+  // The masks and the enabled switch: all a tick reads of a controller besides its next poll.
+  struct InputState {
+    Buttons held = 0;
+    Buttons pressed = 0;
+    bool enabled = true;
+  };
+
   // A controller over an opened device (or none); all bindings 0, enabled, no window.
   Controller(ControllerKind kind, std::unique_ptr<platform::InputDevice> device,
              std::string displayName, const platform::DeviceGuid& instanceGuid);
@@ -56,6 +63,15 @@ class Controller {
   // 0 for a slot outside 0..17; setBinding ignores such a slot.
   Binding bindingOf(int slot) const;
   void setBinding(int slot, Binding value);
+  InputState inputState() const { return InputState{held_, pressed_, enabled_}; }
+  void restoreInputState(const InputState& state) {
+    held_ = state.held;
+    pressed_ = state.pressed;
+    enabled_ = state.enabled;
+  }
+  // Takes the mask a poll read at this tick without reading the device (re-running logged ticks).
+  void feed(Buttons mask) { update(mask); }
+
   // Disabling clears both masks at once.
   void setEnabled(bool enabled);
   bool enabled() const { return enabled_; }

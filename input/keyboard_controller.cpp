@@ -81,6 +81,12 @@ Binding KeyboardController::scanInput() {
   return 0;
 }
 
+bool KeyboardController::readKeys(
+    std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE>& keys) const {
+  keys.fill(0);
+  return device()->readState(keys.data(), keys.size());
+}
+
 DebugKeyboardController::DebugKeyboardController(std::unique_ptr<platform::InputDevice> device,
                                                  const std::string& productName,
                                                  const platform::DeviceGuid& guid)
@@ -95,7 +101,7 @@ bool DebugKeyboardController::poll() {
   const bool ok = KeyboardController::poll();
   if (recording_) {
     if (held() != lastWritten_) {
-      writeRecord(file_, frame_, held());
+      if (writeRecord(file_, frame_, held())) bytes_ += RECORD_SIZE;
       lastWritten_ = held();
     }
     ++frame_;
@@ -116,7 +122,20 @@ void DebugKeyboardController::startRecording() {
   if (file_ == nullptr) return;  // the game runs on without recording
   frame_ = 0;
   lastWritten_ = 0;
+  bytes_ = 0;
   recording_ = true;
+}
+
+bool DebugKeyboardController::cutBackTo(const RecordingMark& mark) {
+  if (!recording_ || mark.bytes > bytes_ || mark.frame > frame_) return false;
+  if (std::fflush(file_) != 0) return false;
+  std::error_code error;
+  std::filesystem::resize_file(recordingPath_, mark.bytes, error);
+  if (error || std::fseek(file_, static_cast<long>(mark.bytes), SEEK_SET) != 0) return false;
+  frame_ = mark.frame;
+  lastWritten_ = mark.lastWritten;
+  bytes_ = mark.bytes;
+  return true;
 }
 
 void DebugKeyboardController::stopRecording() {

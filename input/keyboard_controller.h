@@ -33,6 +33,10 @@ class KeyboardController : public Controller {
   std::string objectName(int index) const override;
   Binding scanInput() override;
 
+  // Reads the 256 key bytes (bit 7: down) without changing the masks; false when the device
+  // cannot be read.
+  bool readKeys(std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE>& keys) const;
+
  private:
   std::string configName_;
   std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE> keys_{};
@@ -51,6 +55,17 @@ class DebugKeyboardController final : public KeyboardController {
   void startRecording() override;
   void stopRecording() override;
 
+  // How far the recording has gone: frames polled, the last mask written and the file's length.
+  struct RecordingMark {
+    std::uint32_t frame = 0;
+    Buttons lastWritten = 0;
+    std::uint64_t bytes = 0;
+  };
+  RecordingMark recordingMark() const { return RecordingMark{frame_, lastWritten_, bytes_}; }
+  // Cuts the recording back to an earlier mark: the file is shortened to the mark's length and
+  // goes on from its frame. False (nothing changed) when not recording or the mark lies ahead.
+  bool cutBackTo(const RecordingMark& mark);
+
   bool recording() const { return recording_; }
   const std::string& recordingPath() const { return recordingPath_; }
 
@@ -58,6 +73,7 @@ class DebugKeyboardController final : public KeyboardController {
   Buttons lastWritten_ = 0;
   std::FILE* file_ = nullptr;
   std::uint32_t frame_ = 0;
+  std::uint64_t bytes_ = 0;
   bool recording_ = false;
   std::string recordingPath_;
 };

@@ -28,6 +28,21 @@ class ReplayController final : public Controller {
   // The replay step: true always; an idle replay changes nothing.
   bool poll() override;
 
+  // Where the replay stands: restoring it (with the masks) resumes the replay exactly there.
+  struct Position {
+    std::size_t next = 0;
+    std::uint32_t frame = 0;
+    Buttons current = 0;
+    bool playing = false;
+  };
+  Position position() const { return Position{next_, frame_, current_, playing_}; }
+  void setPosition(const Position& p) {
+    next_ = p.next;
+    frame_ = p.frame;
+    current_ = p.current;
+    playing_ = p.playing;
+  }
+
   bool playing() const { return playing_; }
   std::uint32_t frame() const { return frame_; }
 

@@ -23,6 +23,22 @@ struct StageCounters {
   std::int32_t* superTicks;  // ticks until the super form drains the next ring
 };
 
+struct StageWorld;
+
+// Everything a world holds, by value: the table's and the counters' pointers stay valid for as
+// long as the heap objects and the storage they point at (the snapshot's rule: pointers only into
+// the heap, the scratch block and load-time data).
+struct StageWorldState {
+  StageCollision collision;
+  std::int32_t archiveId = 0;
+  PlayerTable players;
+  StageCounters counters{};
+  OscillatorBank oscillators;
+  std::uint32_t ownRings = 0;
+  std::uint8_t ownMusic = 0;
+  std::int32_t ownSuperTicks = 0;
+};
+
 struct StageWorld {
   StageCollision collision;      // collision source by layer, and the stage origin
   std::int32_t archiveId = 0;    // the stage archive (0: terrain from elsewhere)
@@ -37,6 +53,21 @@ struct StageWorld {
   // Points the counters at storage owned elsewhere (the scene's scratch block).
   void useCounters(std::uint32_t* rings, std::uint8_t* music, std::int32_t* superTicks) {
     counters = StageCounters{rings, music, superTicks};
+  }
+
+  StageWorldState captureState() const {
+    return StageWorldState{collision, archiveId,  players,      counters,
+                           oscillators, ownRings, ownMusic, ownSuperTicks};
+  }
+  void restoreState(const StageWorldState& state) {
+    collision = state.collision;
+    archiveId = state.archiveId;
+    players = state.players;
+    counters = state.counters;
+    oscillators = state.oscillators;
+    ownRings = state.ownRings;
+    ownMusic = state.ownMusic;
+    ownSuperTicks = state.ownSuperTicks;
   }
 
  private:

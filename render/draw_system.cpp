@@ -110,6 +110,11 @@ void DrawSystem::clearQueue() {
   for (int& freeSlot : g_queue.freeSlot) freeSlot = LAYER_CAPACITY - 1;
 }
 
+void DrawSystem::dropQueuedAfter(int layer, int count) {
+  if (count < 0 || count >= queuedCount(layer)) return;
+  g_queue.freeSlot[layerIndex(layer)] = LAYER_CAPACITY - 1 - count;
+}
+
 int DrawSystem::queuedCount(int layer) {
   return LAYER_CAPACITY - 1 - g_queue.freeSlot[layerIndex(layer)];
 }

@@ -46,6 +46,9 @@ class DrawSystem {
   static bool queue(const DrawCommand& command, int layer);
   // Empties all eight layers.
   static void clearQueue();
+  // Keeps the first `count` commands of a layer and drops those queued after them (whoever adds
+  // to a queue that is drawn again takes its own additions back first).
+  static void dropQueuedAfter(int layer, int count);
   // Draws the queue (it stays queued): layers 7 to 0, each from the last queued to the first. Each
   // command is drawn with the cells that the commands drawn after it cover (addCover) given to the
   // port, which may leave them out: what an opaque picture hides is not drawn.

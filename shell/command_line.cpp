@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "shell/practice.h"
+
 namespace vk {
 
 namespace {
@@ -79,6 +81,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.captures.push_back(std::move(capture));
     } else if (std::strcmp(arg, "--show-collision") == 0) {
       line.showCollision = true;
+    } else if (std::strcmp(arg, "--no-practice") == 0) {
+      line.practice = false;
     } else {
       line.error = std::string("unknown option '") + arg + "'";
       return line;
@@ -92,7 +96,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
          " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--data DIR]"
-         " [--stage N [--players 2]] [--show-collision] [--capture N FILE] [--help] [--version]\n"
+         " [--stage N [--players 2]] [--show-collision] [--no-practice] [--capture N FILE] [--help]"
+         " [--version]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
          "  --fullscreen   skip the settings dialog and play full screen\n"
@@ -102,11 +107,15 @@ std::string usageText(const char* programName) {
          "                 the stage is left (with --replay, player 1 replays from its first tick)\n"
          "  --players 2    with --stage: player 2 joins\n"
          "  --show-collision  draw the terrain's collision lines and the sensor probes over the stage\n"
+         "  --no-practice  no rewind, save states, pause, frame advance, slow motion or button\n"
+         "                 display (the keys below)\n"
          "  --data DIR     read the game's data from DIR instead of searching for it\n"
          "  --capture N FILE  write the frame drawn after N ticks to FILE (binary PPM, RGB); may\n"
          "                 be given more than once\n"
          "  --help         show this text and where data, settings and recordings are\n"
-         "  --version      show the program's version\n";
+         "  --version      show the program's version\n"
+         "Practice keys, while a stage is played (not in the attract demo):\n" +
+         practiceKeysText();
 }
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 // The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE,
-// --stage N, --players N, --show-collision, --data DIR, --capture N FILE, --help, --version.
+// --stage N, --players N, --show-collision, --no-practice, --data DIR, --capture N FILE, --help,
+// --version.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct CommandLine {
   int stage = -1;            // --stage: start this stage directly (-1: the front end)
   int players = 1;           // --players: 1 or 2, with --stage
   bool showCollision = false;  // --show-collision: terrain lines and probe points over the stage
+  bool practice = true;        // --no-practice: no rewind, save states, pause or frame advance
   std::string dataFolder;                          // --data: the data folder, no search
   std::vector<FrameCaptureRequest> captures;       // --capture, in the order given
   bool help = false;

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_platform.h"
 #endif
 #include "shell/command_line.h"
+#include "shell/practice.h"
 #include "shell/startup.h"
 #include "stages/stage_info.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   options.stage = line.stage;
   options.twoPlayers = line.players == 2;
   options.showCollision = line.showCollision;
+  vk::enablePractice(line.practice);
   options.captures = line.captures;
   if (line.stage >= vk::BUILD_STAGES.stageCount) {
     std::fprintf(stderr, "%s: --stage %d: this program has %d stage(s), numbered from 0\n",

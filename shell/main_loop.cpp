@@ -1,11 +1,13 @@
 #include "shell/main_loop.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "audio/sound_system.h"
 #include "input/config_files.h"
 #include "input/input_system.h"
+#include "input/keyboard_controller.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -15,6 +17,7 @@
 #include "shell/frame_skip.h"
 #include "shell/frame_timer.h"
 #include "shell/main_window.h"
+#include "shell/practice.h"
 
 namespace vk {
 
@@ -51,6 +54,14 @@ void renderFailed() {
   engineHooks().render = nullptr;
   engineHooks().update = nullptr;
   requestClose();
+}
+
+// The first keyboard's keys for the practice keys, or null without a keyboard.
+const std::uint8_t* practiceKeys() {
+  static std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE> keys;
+  auto* keyboard = dynamic_cast<KeyboardController*>(InputSystem::firstOfKind(ControllerKind::Keyboard));
+  if (keyboard == nullptr || !keyboard->readKeys(keys)) return nullptr;
+  return keys.data();
 }
 
 }  // namespace
@@ -111,8 +122,12 @@ void runTick(float now) {
     }
   }
 
-  InputSystem::pollPlayers();
-  if (engineHooks().update) engineHooks().update();
+  if (practiceEnabled()) {
+    practiceTick(practiceKeys());
+  } else {
+    InputSystem::pollPlayers();
+    if (engineHooks().update) engineHooks().update();
+  }
 
   ++g_loop.tickCounter;
   if (g_loop.tickLimit != 0 && g_loop.tickCounter == g_loop.tickLimit) requestClose();

@@ -7,6 +7,10 @@
 // (SDL's off-screen driver, Mesa llvmpipe here); the goal is below 50%.
 // The demo is held between the last entry and its injected START (showcase4x/full_demo.h). The
 // browser's timing page (bench/web/) measures the same two loops for the web's ratio.
+// Snapshots of the same stage: taking and restoring one (goal: both together below 50 us) and
+// its bytes; the rewind buffer's cost per tick (a keyframe every KEYFRAME_INTERVAL ticks, the
+// input logged on every tick) against the tick (goal: below 0.5%), and the memory that 60 s of
+// rewind holds (goal: below 64 MB).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,8 +18,11 @@
 #include "offscreen_device.h"
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
+#include "scenes/rewind_buffer.h"
 #include "scenes/scene_manager.h"
+#include "scenes/stage_snapshot.h"
 #include "showcase4x/full_demo.h"
+#include "shell/practice.h"
 
 namespace {
 
@@ -100,5 +107,59 @@ void BM_Showcase4xDemoWholeFrameWithCoverSkipping(benchmark::State& state) {
 BENCHMARK(BM_Showcase4xDemoWholeFrameWithCoverSkipping)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_Showcase4xSnapshotTakeAndRestore(benchmark::State& state) {
+  BenchDemo* demo = readyDemo(state);
+  if (demo == nullptr) return;
+  demo->tick();
+  StageSnapshot snapshot;
+  takeSnapshot(snapshot);
+  for (auto _ : state) {
+    takeSnapshot(snapshot);
+    restoreSnapshot(snapshot);
+  }
+  state.counters["snapshot_bytes"] = static_cast<double>(snapshot.bytes());
+  state.counters["heap_slots"] = static_cast<double>(snapshot.heap.bytes.size() / ObjectHeap::SLOT_SIZE);
+  demo->reportCast(state);
+}
+BENCHMARK(BM_Showcase4xSnapshotTakeAndRestore)->Unit(benchmark::kMicrosecond);
+
+// Per iteration one tick's share of the rewind buffer's work: the logged input, and a keyframe on
+// every KEYFRAME_INTERVAL-th iteration. The stage is not ticked in between: a keyframe costs the
+// same whatever moved.
+void BM_Showcase4xRewindRecordPerTick(benchmark::State& state) {
+  BenchDemo* demo = readyDemo(state);
+  if (demo == nullptr) return;
+  RewindBuffer rewind(KEYFRAME_INTERVAL, REWIND_TICKS);
+  rewind.start();
+  const TickInput input = currentTickInput();
+  for (auto _ : state) rewind.record(input);
+  bench::reportBudget(state);
+  demo->reportCast(state);
+}
+BENCHMARK(BM_Showcase4xRewindRecordPerTick)->Unit(benchmark::kMicrosecond);
+
+// Sixty seconds of play with the rewind buffer recording: the bytes it then holds.
+void BM_Showcase4xRewindMemorySixtySeconds(benchmark::State& state) {
+  BenchDemo* demo = readyDemo(state);
+  if (demo == nullptr) return;
+  std::size_t bytes = 0;
+  int back = 0;
+  for (auto _ : state) {
+    RewindBuffer rewind(KEYFRAME_INTERVAL, REWIND_TICKS);
+    rewind.start();
+    for (int t = 0; t < 60 * 60; ++t) {
+      demo->tick();
+      DrawSystem::clearQueue();
+      rewind.record(currentTickInput());
+    }
+    bytes = rewind.memoryBytes();
+    back = rewind.ticksBack();
+  }
+  state.counters["rewind_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  state.counters["ticks_back"] = back;
+  demo->reportCast(state);
+}
+BENCHMARK(BM_Showcase4xRewindMemorySixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

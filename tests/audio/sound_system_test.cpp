@@ -183,6 +183,41 @@ TEST_F(SoundSystemTest, PauseHoldsEverythingInPlace) {
   EXPECT_EQ(pull(500), frames(tracks().pcm[1], 1000, 500));
 }
 
+TEST_F(SoundSystemTest, RestoredMusicGoesOnFromItsTrackAndPosition) {
+  ASSERT_TRUE(SoundSystem::startSound());
+  SoundSystem::playMusic(1);
+  pull(10000);
+  const SoundSystem::MusicState state = SoundSystem::musicState();
+  EXPECT_EQ(state.track, 1);
+  EXPECT_TRUE(state.playing);
+  EXPECT_EQ(state.position, 40000u);  // 10000 frames of 4 bytes
+  EXPECT_FALSE(state.fadingOut);
+  SoundSystem::playMusic(4);
+  pull(3000);
+  SoundSystem::restoreMusic(state);
+  EXPECT_FALSE(os.audioPort.isPlaying(SoundSystem::trackHandle(4)));
+  EXPECT_EQ(pull(500), frames(tracks().pcm[1], 10000, 500));
+  // No music at all is restored as silence.
+  SoundSystem::restoreMusic(SoundSystem::MusicState{});
+  EXPECT_EQ(pull(200), std::vector<std::int16_t>(400, 0));
+}
+
+TEST_F(SoundSystemTest, QuietDropsEffectsAndKeepsTheMusicsAccountByTicks) {
+  ASSERT_TRUE(SoundSystem::startSound());
+  ASSERT_EQ(tracks().pcm[1].size() / 2, 250000u);
+  SoundSystem::setQuiet(true);
+  SoundSystem::playMusic(1);
+  SoundSystem::playEffect(0);
+  EXPECT_EQ(pull(1000), std::vector<std::int16_t>(2000, 0));
+  // 341 ticks of 2940 bytes reach byte 1002540, 2540 past the end of the 1000000-byte track; it
+  // loops from byte 967408 (the frame of 967410), so the account stands at byte 969948, frame
+  // 242487.
+  for (int i = 0; i < 341; ++i) SoundSystem::quietTick();
+  EXPECT_EQ(SoundSystem::musicState().position, 969948u);
+  SoundSystem::setQuiet(false);
+  EXPECT_EQ(pull(500), frames(tracks().pcm[1], 242487, 500));
+}
+
 TEST_F(SoundSystemTest, WithoutADeviceEveryCallIsHarmless) {
   os.audioPort.failOpen = true;
   EXPECT_FALSE(SoundSystem::startSound());

@@ -121,19 +121,21 @@ TEST_F(DataPathsTest, SettingsAndRecordingsFolders) {
     const char* what;
     bool data, cache;  // the working directory holds a data folder, CMakeCache.txt
     std::string configHome, dataHome, homeVar;
-    fs::path config, recordings;
+    fs::path config, recordings, states;
   };
   const Case cases[] = {
-      {"build tree", true, true, "/x/cfg", "/x/share", env.home, cwd / "cfg", cwd},
+      {"build tree", true, true, "/x/cfg", "/x/share", env.home, cwd / "cfg", cwd, cwd / "states"},
       {"data without a build", true, false, "", "", env.home, home / ".config/veskorun",
-       home / ".local/share/veskorun/recordings"},
+       home / ".local/share/veskorun/recordings", home / ".local/share/veskorun/states"},
       {"a cache file alone is no build tree", false, true, "", "", env.home,
-       home / ".config/veskorun", home / ".local/share/veskorun/recordings"},
+       home / ".config/veskorun", home / ".local/share/veskorun/recordings",
+       home / ".local/share/veskorun/states"},
       {"XDG variables", false, false, "/x/cfg", "/x/share", env.home, "/x/cfg/veskorun",
-       "/x/share/veskorun/recordings"},
+       "/x/share/veskorun/recordings", "/x/share/veskorun/states"},
       {"relative XDG variables are ignored", false, false, "cfg", "share", env.home,
-       home / ".config/veskorun", home / ".local/share/veskorun/recordings"},
-      {"no home at all", false, false, "", "", "", cwd / "cfg", cwd},
+       home / ".config/veskorun", home / ".local/share/veskorun/recordings",
+       home / ".local/share/veskorun/states"},
+      {"no home at all", false, false, "", "", "", cwd / "cfg", cwd, cwd / "states"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +150,7 @@ TEST_F(DataPathsTest, SettingsAndRecordingsFolders) {
     EXPECT_EQ(paths.buildTree, c.data && c.cache);
     EXPECT_EQ(paths.configFolder, c.config);
     EXPECT_EQ(paths.recordingFolder, c.recordings);
+    EXPECT_EQ(paths.stateFolder, c.states);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -63,6 +64,37 @@ TEST_F(ObjectHeapTest, BoundsOfSlotOperations) {
   EXPECT_TRUE(ObjectHeap::isFree(200));
 }
 
+TEST_F(ObjectHeapTest, ImageKeepsEveryNonZeroSlotAndRestoresTheWholeRegion) {
+  occupy(ObjectHeap::slot(0));
+  static_cast<unsigned char*>(ObjectHeap::slot(5))[511] = 0x5A;  // free (no routine) but not zero
+  occupy(ObjectHeap::slot(319));
+  HeapImage image;
+  ASSERT_TRUE(ObjectHeap::capture(image));
+  EXPECT_EQ(image.bytes.size(), 3 * ObjectHeap::SLOT_SIZE);
+  EXPECT_EQ(image.stored[0], (std::uint64_t{1} << 0) | (std::uint64_t{1} << 5));
+  EXPECT_EQ(image.stored[4], std::uint64_t{1} << (319 - 256));
+
+  ObjectHeap::clearSlot(0);
+  occupy(ObjectHeap::slot(7));
+  static_cast<unsigned char*>(ObjectHeap::slot(5))[511] = 0;
+  ASSERT_TRUE(ObjectHeap::restore(image));
+  EXPECT_FALSE(ObjectHeap::isFree(0));
+  EXPECT_TRUE(ObjectHeap::isFree(7));
+  EXPECT_EQ(static_cast<unsigned char*>(ObjectHeap::slot(7))[8], 0);
+  EXPECT_EQ(static_cast<unsigned char*>(ObjectHeap::slot(5))[511], 0x5A);
+  EXPECT_FALSE(ObjectHeap::isFree(319));
+
+  // An image whose bits and bytes disagree is refused and changes nothing.
+  HeapImage broken = image;
+  broken.stored[1] |= 1;
+  occupy(ObjectHeap::slot(7));
+  EXPECT_FALSE(ObjectHeap::restore(broken));
+  EXPECT_FALSE(ObjectHeap::isFree(7));
+  broken = image;
+  broken.bytes.resize(broken.bytes.size() + ObjectHeap::SLOT_SIZE);  // a slot more than named
+  EXPECT_FALSE(ObjectHeap::restore(broken));
+}
+
 TEST_F(ObjectHeapTest, UnavailableHeapRefusesEverything) {
   ObjectHeap::release();
   EXPECT_FALSE(ObjectHeap::available());
@@ -70,6 +102,9 @@ TEST_F(ObjectHeapTest, UnavailableHeapRefusesEverything) {
   EXPECT_THROW(ObjectHeap::allocateAt(0), std::bad_alloc);
   EXPECT_FALSE(ObjectHeap::clearSlot(0));
   EXPECT_FALSE(ObjectHeap::clearAll());
+  HeapImage image;
+  EXPECT_FALSE(ObjectHeap::capture(image));
+  EXPECT_FALSE(ObjectHeap::restore(image));
   os_.systemPort.failMemory = true;
   EXPECT_FALSE(ObjectHeap::reserve());
 }

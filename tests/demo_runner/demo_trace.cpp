@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "characters/character.h"
 #include "core/object_heap.h"
@@ -15,8 +17,10 @@
 #include "objects/game_object.h"
 #include "scenes/demo_step.h"
 #include "scenes/licence_scene.h"
+#include "scenes/rewind_buffer.h"
 #include "scenes/scene_manager.h"
 #include "scenes/stage_scene.h"
+#include "scenes/stage_snapshot.h"
 #include "support/headless_scenes.h"
 
 namespace vk::demo {
@@ -153,8 +157,10 @@ std::uint64_t fnv1a(const std::vector<std::string>& lines) {
   return h;
 }
 
-DemoRun runDemo(int tickLimit) {
-  SceneSystem system;
+namespace {
+
+// The demo stage entered directly, as the title leaves it for the demo.
+SceneManager& enterDemo() {
   loadProgramFont();  // as the licence screen leaves it: the score display writes with it
   SceneManager& m = SceneManager::instance();
   m.current = &DemoStageScene;
@@ -162,7 +168,87 @@ DemoRun runDemo(int tickLimit) {
   m.next = m.back = nullptr;
   m.nextDraw = m.backDraw = nullptr;
   m.phase = 0;
+  return m;
+}
 
+// One tick run and hashed; throws when the demo stage has been left.
+HashedTick demoTick(SceneManager& m, int tick) {
+  SceneManager::tick();
+  if (m.current != &DemoStageScene) {
+    throw std::runtime_error("the demo stage left before START at tick " + std::to_string(tick));
+  }
+  return HashedTick{tick, fnv1a(stateLines(tick, m))};
+}
+
+}  // namespace
+
+std::vector<HashedTick> runDemoResumed(const std::vector<int>& snapshotTicks, int tickLimit) {
+  SceneSystem system;
+  SceneManager& m = enterDemo();
+  std::vector<HashedTick> reached;
+  std::vector<std::pair<int, std::unique_ptr<StageSnapshot>>> snapshots;
+  int end = 0;
+  for (int tick = 1; tick <= tickLimit && end == 0; ++tick) {
+    reached.push_back(demoTick(m, tick));
+    if (m.phase == 3) end = tick;
+    for (int at : snapshotTicks) {
+      if (at != tick) continue;
+      auto snapshot = std::make_unique<StageSnapshot>();
+      if (!takeSnapshot(*snapshot)) throw std::runtime_error("no snapshot at tick " + std::to_string(tick));
+      snapshots.emplace_back(tick, std::move(snapshot));
+    }
+  }
+  if (end == 0) throw std::runtime_error("no START within the tick limit");
+  for (const auto& [from, snapshot] : snapshots) {
+    if (!restoreSnapshot(*snapshot)) throw std::runtime_error("the snapshot was refused");
+    int tick = from;
+    while (m.phase != 3) {
+      if (++tick > end) {
+        throw std::runtime_error("resumed from tick " + std::to_string(from) +
+                                 ", START did not come at tick " + std::to_string(end));
+      }
+      reached.push_back(demoTick(m, tick));
+    }
+    if (tick != end) {
+      throw std::runtime_error("resumed from tick " + std::to_string(from) + ", START came at tick " +
+                               std::to_string(tick) + " instead of " + std::to_string(end));
+    }
+  }
+  return reached;
+}
+
+std::vector<HashedTick> runDemoRewound(int at, int back, int tickLimit) {
+  SceneSystem system;
+  SceneManager& m = enterDemo();
+  std::vector<HashedTick> reached;
+  RewindBuffer rewind(30, back + 60);
+  int tick = 0;
+  while (tick < at) {
+    reached.push_back(demoTick(m, ++tick));
+    if (m.phase == 3) throw std::runtime_error("START came before tick " + std::to_string(at));
+    if (tick == 1) {
+      rewind.start();  // the set-up tick: keyframes from here on
+    } else {
+      rewind.record(currentTickInput());
+    }
+  }
+  for (int i = 0; i < back; ++i) {
+    if (!rewind.stepBack()) {
+      throw std::runtime_error("the rewind buffer stopped " + std::to_string(i) + " ticks back");
+    }
+    --tick;
+    reached.push_back(HashedTick{tick, fnv1a(stateLines(tick, m))});
+  }
+  while (m.phase != 3) {
+    if (tick >= tickLimit) throw std::runtime_error("no START within the tick limit");
+    reached.push_back(demoTick(m, ++tick));
+  }
+  return reached;
+}
+
+DemoRun runDemo(int tickLimit) {
+  SceneSystem system;
+  SceneManager& m = enterDemo();
   DemoRun run;
   CastWatch watch;
   for (int tick = 1; tick <= tickLimit; ++tick) {

@@ -40,4 +40,22 @@ DemoRun runDemo(int tickLimit);
 
 std::uint64_t fnv1a(const std::vector<std::string>& lines);
 
+// The demo interrupted and continued: each tick's hash, in the order the states were reached.
+struct HashedTick {
+  int tick = 0;
+  std::uint64_t hash = 0;
+};
+
+// Plays the demo to START taking a snapshot after each of the given ticks; then restores each
+// snapshot in turn and plays on from it to START again. Returns every tick reached, the first run
+// and then each resumed one. Throws std::runtime_error when a resumed run leaves the stage or
+// reaches START on another tick than the first run.
+std::vector<HashedTick> runDemoResumed(const std::vector<int>& snapshotTicks, int tickLimit);
+
+// Plays the demo to the given tick keeping a rewind buffer, steps back the given number of ticks
+// one at a time, then plays on to START. Returns every tick reached in that order (the first run
+// up to `at`, each state stepped back to, then the ticks after it). Throws when the buffer cannot
+// go back that far or START comes before `at`.
+std::vector<HashedTick> runDemoRewound(int at, int back, int tickLimit);
+
 }  // namespace vk::demo

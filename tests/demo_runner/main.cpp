@@ -3,6 +3,10 @@
 // only the state of one tick (--tick N). --summary writes each demo character's run to stderr:
 // where it ended, its longest stand-still, ticks off the stage, replay frames at START.
 // --to-script FILE.VKR turns a recording made by playing into the text of a demo input script.
+// --resume A,B,.. takes snapshots after those ticks and, after START, restores each and plays on
+// to START again; --rewind T,N plays to tick T, steps back N ticks one by one and plays on. Both
+// write "tick hash" for every state reached, in the order reached, for comparison with the
+// golden hashes of the same ticks.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -55,10 +59,52 @@ int printScript(const char* path, int tail) {
   return 0;
 }
 
+std::vector<int> numbers(const char* text) {
+  std::vector<int> out;
+  for (const char* p = text; *p != '\0';) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) return {};
+    out.push_back(static_cast<int>(v));
+    p = *end == ',' ? end + 1 : end;
+    if (*end != ',' && *end != '\0') return {};
+  }
+  return out;
+}
+
+int printReached(const std::vector<vk::demo::HashedTick>& reached) {
+  for (const vk::demo::HashedTick& t : reached) std::printf("%d %016" PRIx64 "\n", t.tick, t.hash);
+  return 0;
+}
+
+// The --resume and --rewind runs; -1 when the arguments name neither.
+int interruptedRun(int argc, char** argv) {
+  if (argc != 3) return -1;
+  const bool resume = std::strcmp(argv[1], "--resume") == 0;
+  const bool rewind = std::strcmp(argv[1], "--rewind") == 0;
+  if (!resume && !rewind) return -1;
+  const std::vector<int> ticks = numbers(argv[2]);
+  if (ticks.empty() || (rewind && ticks.size() != 2)) return -1;
+  vk::platform::HeadlessPlatform os;
+  os.videoPort.setIdleStep(vk::platform::HeadlessSystem::kFreeRunStep);
+  vk::platform::install(&os);
+  int rc = 0;
+  try {
+    rc = printReached(resume ? vk::demo::runDemoResumed(ticks, 20000)
+                             : vk::demo::runDemoRewound(ticks[0], ticks[1], 20000));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "demo_runner: %s\n", e.what());
+    rc = 1;
+  }
+  vk::platform::install(nullptr);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--to-script") == 0) return printScript(argv[2], 60);
+  if (const int rc = interruptedRun(argc, argv); rc >= 0) return rc;
   bool dump = false;
   bool summary = false;
   int onlyTick = 0;
@@ -70,7 +116,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--tick") == 0 && i + 1 < argc) {
       onlyTick = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--dump | --tick N] [--summary] | --to-script FILE.VKR\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--dump | --tick N] [--summary] | --to-script FILE.VKR | --resume A,B,.. | "
+                   "--rewind T,N\n", argv[0]);
       return 2;
     }
   }

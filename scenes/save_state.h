@@ -1,0 +1,30 @@
+// Save states of the played stage (the file: scenes/save_state_file.h). Loading sets the stage up
+// again and runs the saved ticks quietly, which, the engine being exact, gives the very state that
+// was saved. A fingerprint of that state (positions, velocities, counters: nothing that is an
+// address) is kept with it and checked after the run, so a state that does not play back the same
+// here is refused rather than loaded wrong.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "scenes/save_state_file.h"
+
+namespace vk {
+
+// A hash of the running stage that holds no address: the scratch block, the oscillators and each
+// live object's slot, phase, flags, position, speeds, angle, layer, animation and status.
+std::uint64_t stateFingerprint();
+
+// True when the next scene tick is the played stage's set-up.
+bool stageSetUpComesNext();
+// The stage's start as it stands now (call before the set-up tick's poll).
+StageStart captureStageStart();
+// True while the played stage runs its fade-in or its play (not its set-up, not its leaving).
+bool stageInPlay();
+
+// Sets the stage up again from the start and runs the ticks with the sound quiet (the music
+// then goes on where the last tick has it). Releases and loads the stage's archives again.
+void runStageFrom(const StageStart& start, const std::vector<TickButtons>& ticks);
+
+}  // namespace vk
