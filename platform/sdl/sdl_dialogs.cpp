@@ -125,6 +125,7 @@ class SdlDialog final : public TemplateDialog {
       if (forUs) {
         ImGui::SetCurrentContext(host_->imgui);
         ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) port_.quitSeen = true;
         const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT &&
                                                     e.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closing && windowEnabled_) post(DialogEventType::Command, 2);
