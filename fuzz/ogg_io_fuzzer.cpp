@@ -56,13 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!in.take(3)) return 0;
         const std::size_t itemSize = static_cast<std::size_t>(in.number(1));
         const std::size_t count = static_cast<std::size_t>(in.number(2));
-        out.assign(itemSize * count + 1, 0xEE);
+        // Room for what the file still holds and one guard byte: a read past that is a fault
+        // AddressSanitizer reports, and the guard shows a write past the items.
+        const std::size_t room = std::min<std::size_t>(itemSize * count,
+                                                       static_cast<std::size_t>(length - cursor));
+        out.assign(room + 1, 0xEE);
         const std::size_t items = vk::platform::ogg_io::read(out.data(), itemSize, count, &source);
         const std::int64_t left = length - cursor;
         const std::size_t expected =
             itemSize == 0 ? 0 : std::min<std::size_t>(count, static_cast<std::size_t>(left) / itemSize);
         check(items == expected, "read gave another number of items");
-        check(std::memcmp(out.data(), source.bytes.data() + cursor, items * itemSize) == 0,
+        check(items == 0 ||
+                  std::memcmp(out.data(), source.bytes.data() + cursor, items * itemSize) == 0,
               "read gave other bytes");
         check(out[items * itemSize] == 0xEE, "read wrote past its items");
         cursor += static_cast<std::int64_t>(items * itemSize);
