@@ -58,7 +58,10 @@ struct Paths {
 const Paths& paths() {
   static const Paths p = [] {
     Paths made;
-    made.folder = fs::temp_directory_path() / ("veskorun-file-fuzz-" + std::to_string(::getpid()));
+    // In memory where the system has such a folder: every run writes its input as a file.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    made.folder = base / ("veskorun-file-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(made.folder);
     made.file = (made.folder / "file").string();
     made.fifo = (made.folder / "fifo").string();
@@ -151,7 +154,8 @@ void settings(const std::string& path, bool regular, const std::vector<std::uint
     return;
   }
   const std::size_t expected = std::min(content.size(), vk::DEVICE_FILE_SIZE);
-  check(got == expected && std::memcmp(prefix, content.data(), got) == 0, "another prefix");
+  check(got == expected && (got == 0 || std::memcmp(prefix, content.data(), got) == 0),
+        "another prefix");
   std::array<vk::Binding, vk::BINDING_SLOTS> bindings{};
   vk::parseDeviceFile(prefix, got, vk::platform::DeviceGuid{}, bindings);
   vk::platform::DeviceGuid guid{};
