@@ -36,8 +36,9 @@ inline constexpr std::size_t HEADER_SIZE = 33;
 // Bytes of one stored collision point: float x, float y, flags.
 inline constexpr std::size_t COLLISION_POINT_SIZE = 9;
 
-// Failure codes thrown by the loader. 0..-3 are the format's own; -4..-9 reject files that would
-// otherwise make the reader step outside its buffers or allocate without bound.
+// Failure codes thrown by the loader. 0..-3 are the format's own; -4..-10 reject files that would
+// otherwise make the reader step outside its buffers, allocate without bound or hand the game
+// coordinates it cannot work with.
 enum LoadFailure : int {
   OPEN_FAILED = 0,         // the file cannot be opened
   SHORT_READ = 1,          // reading the whole file returned fewer bytes than its length
@@ -49,7 +50,32 @@ enum LoadFailure : int {
   IMAGE_TOO_LARGE = -6,    // an image side or the archive's total pixel bytes exceed the limits
   STREAM_OVERRUN = -7,     // the compressed stream writes past the end of its image
   STREAM_BAD_REFERENCE = -8,  // the compressed stream copies from before the start of its image
+  BAD_POINT = -9,          // a collision point is not finite or lies beyond MAX_POINT_COORDINATE
+  FILE_TOO_LARGE = -10,    // the file is larger than any archive the game could use
 };
+
+// The largest collision point coordinate, in artwork pixels either way of the stage origin: 50
+// screens wide at the smallest scale. Stage terrain lies within a few screens of the origin.
+inline constexpr float MAX_POINT_COORDINATE = 65536.0f;
+
+// What a failure code means, for messages: "checksum mismatch".
+inline const char* loadFailureText(int code) {
+  switch (code) {
+    case OPEN_FAILED: return "cannot be opened";
+    case SHORT_READ: return "could not be read whole";
+    case BAD_MAGIC: return "not a graphics archive (wrong magic)";
+    case BAD_CHECKSUM: return "checksum mismatch";
+    case BAD_VERSION: return "unknown format version";
+    case TRUNCATED: return "truncated";
+    case COUNT_TOO_LARGE: return "a count larger than the file can hold";
+    case IMAGE_TOO_LARGE: return "an image larger than the limits";
+    case STREAM_OVERRUN: return "a pixel stream that runs past its image";
+    case STREAM_BAD_REFERENCE: return "a pixel stream that copies from before its image";
+    case BAD_POINT: return "a collision point that is not finite or out of range";
+    case FILE_TOO_LARGE: return "larger than any graphics archive";
+    default: return "malformed";
+  }
+}
 
 // Table of the standard reflected CRC-32 (polynomial 0xEDB88320), 8 slices for speed: slice 0 is
 // the classic byte table, slice k advances a byte k positions further.

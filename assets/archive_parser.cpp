@@ -3,17 +3,27 @@
 #include "assets/archive_parser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "assets/archive_stream.h"
+#include "platform/regular_file.h"
 
 namespace vk {
 
 namespace {
 
-[[noreturn]] void fail(int code) { throw ArchiveLoadError{code}; }
+[[noreturn]] void fail(int code) { throw ArchiveLoadError{code, {}, {}}; }
+
+[[noreturn]] void failFile(int code, const std::string& path, std::string reason = {}) {
+  throw ArchiveLoadError{code, path, std::move(reason)};
+}
+
+// A coordinate the terrain code can compute with: finite and within MAX_POINT_COORDINATE.
+bool saneCoordinate(float v) {
+  return std::isfinite(v) && std::fabs(v) <= kpa::MAX_POINT_COORDINATE;
+}
 
 // Reads little-endian fields from the de-scrambled file image.
 class Cursor {
@@ -100,6 +110,9 @@ void readCollisionList(Cursor& in, ArchiveFrame& frame) {
     p.x = in.f32();
     p.y = in.f32();
     p.flags = in.u8();
+    // NaN or a huge value makes every segment built on it, and a character standing on it,
+    // unusable: the archive is malformed.
+    if (!saneCoordinate(p.x) || !saneCoordinate(p.y)) fail(kpa::BAD_POINT);
   }
   frame.segments = buildCollisionSegments(frame.collisionPoints);
 }
@@ -184,25 +197,30 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
   return a;
 }
 
-std::vector<std::uint8_t> readArchiveFile(const std::string& path) {
+std::vector<std::uint8_t> readArchiveFile(const std::string& path, std::uint64_t maxBytes) {
   std::string native = path;
   std::replace(native.begin(), native.end(), '\\', '/');
-  // A directory or device opens on some systems but has no length to read.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(native, ec)) fail(kpa::OPEN_FAILED);
-  std::FILE* f = std::fopen(native.c_str(), "rb");
-  if (f == nullptr) fail(kpa::OPEN_FAILED);
-  long length = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-  if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-    std::fclose(f);
-    fail(kpa::SHORT_READ);
+  const platform::RegularFile file(native);
+  if (!file.open()) failFile(kpa::OPEN_FAILED, path, file.failure());
+  if (file.size() > maxBytes) {
+    failFile(kpa::FILE_TOO_LARGE, path,
+             std::to_string(file.size()) + " bytes; the limit is " + std::to_string(maxBytes));
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-  const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  if (got != bytes.size()) fail(kpa::SHORT_READ);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
+  const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
+  if (got != bytes.size()) {
+    failFile(kpa::SHORT_READ, path,
+             std::to_string(got) + " of " + std::to_string(bytes.size()) + " bytes");
+  }
   return bytes;
+}
+
+std::string describeLoadError(const ArchiveLoadError& error) {
+  std::string text = error.path.empty() ? std::string("graphics archive") : error.path;
+  text += ": ";
+  text += kpa::loadFailureText(error.code);
+  if (!error.reason.empty()) text += " (" + error.reason + ")";
+  return text;
 }
 
 TextureSize textureSizeFor(std::uint32_t width, std::uint32_t height, bool powerOfTwo) {

@@ -21,8 +21,18 @@
 namespace vk {
 
 struct ArchiveLoadError {
-  int code;  // kpa::LoadFailure
+  int code;          // kpa::LoadFailure
+  std::string path;  // the file, when it was loaded from one
+  // "data/kpa/vkx_font.kpa: checksum mismatch"; "cannot open ...: no such file".
+  std::string reason;
 };
+
+// Text for a message: the file, what was wrong, and the system's reason when there is one.
+std::string describeLoadError(const ArchiveLoadError& error);
+
+// The largest archive file read: the largest archive the content tools build is a few MB. A larger
+// file is refused from its length, before anything is allocated for it.
+inline constexpr std::uint64_t MAX_ARCHIVE_FILE_BYTES = std::uint64_t{64} << 20;
 
 // Resource limits of the parser: a file may claim any size, so images and the frame count are
 // bounded before any allocation. The defaults admit every archive the game ships with room to
@@ -68,8 +78,10 @@ struct ArchiveContents {
 // Parses a whole file image (scrambled, as stored). Throws ArchiveLoadError.
 ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLimits& limits = {});
 
-// Reads a whole file with one read. Throws ArchiveLoadError 0 (cannot open) or 1 (short read).
-std::vector<std::uint8_t> readArchiveFile(const std::string& path);
+// Reads a whole file with one read. Throws ArchiveLoadError 0 (cannot open, or not a regular
+// file), 1 (short read) or -10 (longer than maxBytes), with the path set.
+std::vector<std::uint8_t> readArchiveFile(const std::string& path,
+                                          std::uint64_t maxBytes = MAX_ARCHIVE_FILE_BYTES);
 
 // Texture side lengths for an image: the image's own size, or with power-of-two textures both
 // sides the larger side rounded up to the first of 256..4096 not smaller (above 4096 unchanged).

@@ -2,6 +2,7 @@
 // recovered from texture coordinates: gw = (uR - uL) * texture width.
 #include "assets/bitmap_font.h"
 
+#include "core/data_paths.h"
 #include "platform/platform.h"
 #include "render/sprite_quad.h"
 
@@ -10,7 +11,12 @@ namespace vk {
 BitmapFont::BitmapFont(const std::string& path, const FontFace* faces, int faceCount)
     : GraphicsArchive(path), faces_(faces), faceCount_(faceCount) {
   type = RESOURCE_BITMAP_FONT;
-  checkFaces();
+  try {
+    checkFaces();
+  } catch (ArchiveLoadError& error) {
+    error.path = dataFile(path);
+    throw;
+  }
 }
 
 BitmapFont::BitmapFont(ArchiveContents contents, const FontFace* faces, int faceCount)
@@ -79,7 +85,7 @@ DrawCommand textCommand(BitmapFont* font, Vec2 pen, const char16_t* text, std::u
 
 void BitmapFont::checkFaces() {
   if (faces_ == nullptr || faceCount_ <= 0 || static_cast<std::size_t>(faceCount_) > frameCount()) {
-    throw ArchiveLoadError{kpa::OPEN_FAILED};
+    throw ArchiveLoadError{kpa::OPEN_FAILED, {}, "fewer frames than the font has faces"};
   }
   textureRects_.assign(static_cast<std::size_t>(faceCount_), {});
 }

@@ -12,8 +12,12 @@
 
 namespace vk {
 
-GraphicsArchive::GraphicsArchive(const std::string& path, const ArchiveLimits& limits)
-    : GraphicsArchive(parseArchive(readArchiveFile(dataFile(path)), limits)) {}
+GraphicsArchive::GraphicsArchive(const std::string& path, const ArchiveLimits& limits) try
+    : GraphicsArchive(parseArchive(readArchiveFile(dataFile(path)), limits)) {
+} catch (ArchiveLoadError& error) {
+  // The parser sees bytes only: the failure names the file here (and is thrown on).
+  if (error.path.empty()) error.path = dataFile(path);
+}
 
 GraphicsArchive::GraphicsArchive(ArchiveContents contents)
     : DeviceResource(RESOURCE_GRAPHICS_ARCHIVE, static_cast<std::int32_t>(contents.identifier)),

@@ -12,9 +12,11 @@
 
 namespace {
 
-// Smaller than the game's limits so that one input cannot take seconds to zero-fill its images or
-// allocate its frames.
-const vk::ArchiveLimits FUZZ_LIMITS{1024, 16u << 20, 4096};
+// Far smaller than the game's limits: every input that claims a large image has its buffer
+// allocated and zero-filled before its stream is decoded, and with sides of 1024 and 16 MiB a run
+// spent most of its time doing so (a few thousand runs a second). The limit checks themselves
+// are the same code at any size (and tested at the game's sizes).
+const vk::ArchiveLimits FUZZ_LIMITS{256, 1u << 20, 1024};
 
 void parse(const std::uint8_t* data, std::size_t size) {
   try {

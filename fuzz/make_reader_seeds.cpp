@@ -1,10 +1,13 @@
 // Writes the seed corpus of one reader's fuzzer with the project's own writers:
-//   make_reader_seeds wave|config|recording|state OUTPUT_DIR
+//   make_reader_seeds wave|config|recording|state|files|ogg_io OUTPUT_DIR
 // wave: PCM files of every layout and rate edge; config: device and player files; recording:
 // short recordings with gaps, the extreme frame numbers and every button; state: save states with
-// no ticks, a few ticks and every button, and one of another stage.
+// no ticks, a few ticks and every button, and one of another stage; files: all of these but states
+// behind the file fuzzer's selector byte, a small archive with collision chains, and each reader
+// given a FIFO, a directory and nothing; ogg_io: call sequences over files of a few lengths.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,13 @@
 namespace {
 
 std::string outDir;
+std::string namePrefix;                // files: the reader's name before each seed's
+std::vector<std::uint8_t> bytePrefix;  // files: the selector byte
 
-void save(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const std::string path = outDir + "/" + name;
+void save(const std::string& name, const std::vector<std::uint8_t>& content) {
+  const std::string path = outDir + "/" + namePrefix + name;
+  std::vector<std::uint8_t> bytes = bytePrefix;
+  bytes.insert(bytes.end(), content.begin(), content.end());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
       std::fclose(f) != 0) {
@@ -112,13 +119,79 @@ void stateSeeds() {
   vk::StateOrigin other = vk::fuzzing::STATE_ORIGIN;
   other.stage = 0;
   save("state_other_stage.vks", vk::encodeSaveState(state, other));
+// A plain (unsealed) archive: no sequences, one frame without image whose collision list is two
+// chains, (0,0)-(64,0)-(96,-32) and (120,-40)-(120,-100).
+std::vector<std::uint8_t> chainedArchive() {
+  std::vector<std::uint8_t> a = {'K', 'P', 'A', 0};
+  const auto u32 = [&a](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) a.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  const auto f32 = [&u32](float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    u32(bits);
+  };
+  u32(0);                  // checksum: the fuzzer seals it
+  u32(0);
+  u32(0);                  // the unused double
+  u32(0x00010000);         // version
+  u32(3);                  // identifier
+  a.push_back(0);          // not single-position
+  u32(0);                  // reserved
+  u32(0);                  // sequences
+  u32(1);                  // frames
+  a.push_back(0);          // no image
+  f32(0);
+  f32(0);                  // origin
+  const float points[][3] = {{0, 0, 2}, {64, 0, 2}, {96, -32, 0x82}, {120, -40, 8}, {120, -100, 0x88}};
+  u32(5);
+  for (const auto& p : points) {
+    f32(p[0]);
+    f32(p[1]);
+    a.push_back(static_cast<std::uint8_t>(p[2]));
+  }
+  return a;
+}
+
+void fileSeeds() {
+  // Selector: reader in bits 0-1 (archive, effect, recording, settings), place in bits 2-3.
+  const auto as = [](int reader, const char* name) {
+    bytePrefix = {static_cast<std::uint8_t>(reader)};
+    namePrefix = name;
+  };
+  as(0, "archive_");
+  save("chains.kpa", chainedArchive());
+  as(1, "effect_");
+  waveSeeds();
+  as(2, "recording_");
+  recordingSeeds();
+  as(3, "settings_");
+  configSeeds();
+  namePrefix.clear();
+  for (int reader = 0; reader < 4; ++reader) {
+    for (int place = 1; place < 4; ++place) {
+      bytePrefix = {static_cast<std::uint8_t>(reader | place << 2)};
+      save("reader" + std::to_string(reader) + "_place" + std::to_string(place), {1, 2, 3, 4});
+    }
+  }
+}
+
+void oggIoSeeds() {
+  // File length (2 bytes), then operations: 0 read (item size, 2-byte count), 1 seek (whence,
+  // 8-byte offset), 2 tell.
+  save("read_all", {0x40, 0x00, 0, 1, 0x40, 0x00, 2, 0, 4, 0x20, 0x00, 2});
+  save("seek_around", {0x00, 0x01, 1, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 0xF0, 0xFF, 0xFF, 0xFF,
+                       0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 8, 3, 0, 2});
+  save("seek_far", {0x10, 0x00, 1, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 2, 1, 1, 0, 0,
+                    0, 0, 0, 0, 0, 0x80, 2});
+  save("empty_file", {0x00, 0x00, 0, 1, 1, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_reader_seeds wave|config|recording|state OUTPUT_DIR\n");
+    std::fprintf(stderr, "usage: make_reader_seeds wave|config|recording|state|files|ogg_io OUTPUT_DIR\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -131,6 +204,10 @@ int main(int argc, char** argv) {
     recordingSeeds();
   } else if (kind == "state") {
     stateSeeds();
+  } else if (kind == "files") {
+    fileSeeds();
+  } else if (kind == "ogg_io") {
+    oggIoSeeds();
   } else {
     std::fprintf(stderr, "make_reader_seeds: unknown kind %s\n", kind.c_str());
     return 2;

@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed corpus: small archives of every shape the format has, stored as their
 // plain (de-scrambled) bytes because the fuzz harness seals each input itself.
 //   make_seed_corpus OUTPUT_DIR
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -77,6 +78,28 @@ int main(int argc, char** argv) {
   single.frames[1].points.clear();
   single.frames.push_back(WriterFrame{});
   save(dir, "single_position.kpa", single);
+
+  // Chained points, where segments are completed from one point to the next: a closed loop of
+  // diagonals, several chains in one list, and a single-position archive whose frame 0 carries a
+  // chain for every frame.
+  WriterArchive chains = empty;
+  WriterFrame loop;
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * 0.5235988f;
+    loop.points.push_back({96.0f * std::cos(a), 96.0f * std::sin(a), static_cast<std::uint8_t>(1u << (i % 4))});
+  }
+  loop.points.push_back(loop.points.front());
+  loop.points.back().flags = 0x80;
+  WriterFrame several;
+  several.points = {{0, 0, 2},     {32, 8, 2},    {64, 24, 0x82}, {-16, -16, 4},
+                    {-16, 48, 0x84}, {200, 100, 1}, {150, 100, 0x81}, {0, 0, 0x70}};
+  chains.frames = {loop, several, loop};
+  save(dir, "chains.kpa", chains);
+
+  WriterArchive singleChains = chains;
+  singleChains.singlePosition = true;
+  singleChains.frames = {several, WriterFrame{}, WriterFrame{}};
+  save(dir, "single_position_chains.kpa", singleChains);
 
   WriterArchive blank = empty;
   WriterFrame zero;

@@ -17,8 +17,10 @@
 
 namespace {
 
-// Enough frames to pass every record of a small input, few enough to keep each run short.
-constexpr std::uint32_t kMaxReplayFrames = 4096;
+// Frames replayed per input. Most mutated inputs start at a large frame number, so a replay runs
+// to this limit; at 4096 frames the replay was nearly all of a run's time. 512 frames pass every
+// record of the seeds and of small inputs with frames close together.
+constexpr std::uint32_t kMaxReplayFrames = 512;
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -33,16 +35,18 @@ std::uint32_t word(const std::uint8_t* p) {
 }
 
 void checkWriteBack(const std::uint8_t* data, std::size_t size) {
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* file = open_memstream(&buffer, &length);
-  check(file != nullptr, "open_memstream");
+  // One buffer for every run (inputs are at most -max_len bytes), no allocation per run.
+  static std::vector<char> buffer(1 << 16);
+  if (size > buffer.size()) buffer.resize(size);
+  std::FILE* file = fmemopen(buffer.data(), buffer.size(), "wb");
+  check(file != nullptr, "fmemopen");
   for (std::size_t at = 0; at < size; at += vk::RECORD_SIZE) {
     check(vk::writeRecord(file, word(data + at), word(data + at + 4)), "writeRecord failed");
   }
+  const long length = std::ftell(file);
   std::fclose(file);
-  check(length == size && std::memcmp(buffer, data, size) == 0, "written back differently");
-  std::free(buffer);
+  check(length == static_cast<long>(size) && std::memcmp(buffer.data(), data, size) == 0,
+        "written back differently");
 }
 
 void checkReplay(const std::uint8_t* data, std::size_t size) {

@@ -1,25 +1,20 @@
 #include "input/config_files.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 
 #include "core/data_paths.h"
+#include "core/problem_report.h"
 #include "input/input_system.h"
+#include "platform/regular_file.h"
 
 namespace vk {
 
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 200;  // leaves room for ".cfg.tmp" within NAME_MAX
-
-// Reads up to size bytes; returns how many were read (0 when the file cannot be opened).
-std::size_t readPrefix(const std::filesystem::path& path, std::uint8_t* out, std::size_t size) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size));
-  return static_cast<std::size_t>(in.gcount());
-}
 
 }  // namespace
 
@@ -54,24 +49,33 @@ std::string safeFileName(const std::string& name) {
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
+  const auto failed = [&](const std::string& reason) {
+    reportProblem("cannot save the settings file " + path.string() + ": " + reason);
+    return false;
+  };
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return failed(std::strerror(errno));
   // An empty file may come with no buffer at all, which fwrite must not be given.
   const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-  const bool closed = std::fclose(file) == 0;
+  const int writeError = written ? 0 : errno;
+  const bool closed = std::fclose(file) == 0;  // a full disk may show only here
+  const int closeError = closed ? 0 : errno;
   std::error_code error;
   if (written && closed) {
     std::filesystem::rename(temporary, path, error);
     if (!error) return true;
   }
-  std::filesystem::remove(temporary, error);
-  return false;
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  if (!written) return failed(std::strerror(writeError));
+  if (!closed) return failed(std::strerror(closeError));
+  return failed(error.message());
 }
 
 bool readDeviceFile(const std::string& deviceName, const platform::DeviceGuid& guid,
                     std::array<Binding, BINDING_SLOTS>& bindings) {
   std::uint8_t bytes[DEVICE_FILE_SIZE];
-  const std::size_t got = readPrefix(deviceFilePath(deviceName), bytes, sizeof(bytes));
+  const std::size_t got = platform::readFilePrefix(deviceFilePath(deviceName), bytes, sizeof(bytes));
   return parseDeviceFile(bytes, got, guid, bindings);
 }
 
@@ -86,7 +90,7 @@ void loadPlayerFiles() {
   if (list.empty()) return;
   for (int player = 0; player < 2; ++player) {
     std::uint8_t bytes[PLAYER_FILE_SIZE];
-    const std::size_t got = readPrefix(playerFilePath(player), bytes, sizeof(bytes));
+    const std::size_t got = platform::readFilePrefix(playerFilePath(player), bytes, sizeof(bytes));
     platform::DeviceGuid guid{};
     if (!parsePlayerFile(bytes, got, guid)) continue;
     for (auto& c : list) {

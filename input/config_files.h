@@ -29,7 +29,8 @@ std::filesystem::path deviceFilePath(const std::string& deviceName);
 std::string safeFileName(const std::string& name);
 
 // Writes data to path through "<path>.tmp" and a rename, so that a crash never leaves a partly
-// written file. False when the folder is missing or the write fails (the old file stays).
+// written file. False when the folder is missing or the write fails (the old file stays); the
+// failure is reported with the file and the reason (core/problem_report.h).
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size);
 
 // Reads a device file into bindings. False (bindings untouched) when the file cannot be opened,

@@ -117,8 +117,7 @@ void DebugKeyboardController::startRecording() {
   const std::filesystem::path folder = dataPaths().recordingFolder;
   std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-  recordingPath_ = (folder / recordingFileName(local)).string();
-  file_ = std::fopen(recordingPath_.c_str(), "wb");
+  file_ = createRecordingFile(folder, local, recordingPath_);
   if (file_ == nullptr) return;  // the game runs on without recording
   frame_ = 0;
   lastWritten_ = 0;

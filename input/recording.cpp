@@ -1,12 +1,15 @@
 #include "input/recording.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "core/build_info.h"
+#include "core/problem_report.h"
+#include "platform/regular_file.h"
 
 namespace vk {
 
-std::string recordingFileName(const std::tm& t) {
+std::string recordingFileName(const std::tm& t, int copy) {
   static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -14,9 +17,32 @@ std::string recordingFileName(const std::tm& t) {
   std::snprintf(stamp, sizeof(stamp), "%s %s %02d %02d'%02d'%02d %d", kDays[(t.tm_wday % 7 + 7) % 7],
                 kMonths[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
                 t.tm_year + 1900);
+  if (copy > 1) {
+    const std::size_t used = std::strlen(stamp);
+    std::snprintf(stamp + used, sizeof(stamp) - used, " (%d)", copy);
+  }
   char name[256];
   std::snprintf(name, sizeof(name), BUILD.recordingNamePattern, stamp);
   return name;
+}
+
+std::FILE* createRecordingFile(const std::filesystem::path& folder, const std::tm& localTime,
+                               std::string& path) {
+  for (int copy = 1; copy <= MAX_RECORDING_COPIES; ++copy) {
+    path = (folder / recordingFileName(localTime, copy)).string();
+    // "x": created here or not at all; an existing file is never opened, let alone emptied.
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file != nullptr) return file;
+    if (errno != EEXIST) {
+      reportProblem("cannot create the recording " + path + ": " + std::strerror(errno) +
+                    "; this run is not recorded");
+      return nullptr;
+    }
+  }
+  reportProblem("cannot create the recording " + path + ": " +
+                std::to_string(MAX_RECORDING_COPIES) +
+                " recordings of this second exist; this run is not recorded");
+  return nullptr;
 }
 
 bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask) {
@@ -31,30 +57,18 @@ bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask) {
 
 bool readRecordingFile(const std::filesystem::path& path, std::vector<std::uint8_t>& data,
                        std::string& error) {
-  data.clear();
-  const auto tooLarge = [&] {
-    error = "the recording '" + path.string() + "' is larger than " +
-            std::to_string(MAX_RECORDING_SIZE >> 20) + " MiB";
-    return false;
-  };
-  // The size is checked before reading; the read itself is bounded too, for files whose size is
-  // not known in advance (pipes) or that grow meanwhile.
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > MAX_RECORDING_SIZE) return tooLarge();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the recording '" + path.string() + "'";
-    return false;
-  }
-  char block[65536];
-  while (in) {
-    in.read(block, sizeof(block));
-    data.insert(data.end(), block, block + in.gcount());
-    if (data.size() > MAX_RECORDING_SIZE) {
-      data.clear();
-      return tooLarge();
-    }
+  // The length is checked before anything is read, and the reads are bounded too, for a file
+  // that grows meanwhile.
+  std::string failure;
+  switch (platform::readWholeFile(path, MAX_RECORDING_SIZE, data, failure)) {
+    case platform::FileRead::Ok: break;
+    case platform::FileRead::TooLarge:
+      error = "the recording '" + path.string() + "' is larger than " +
+              std::to_string(MAX_RECORDING_SIZE >> 20) + " MiB";
+      return false;
+    case platform::FileRead::Unreadable:
+      error = "cannot open the recording '" + path.string() + "': " + failure;
+      return false;
   }
   return checkRecording(data.data(), data.size(), path.string(), error);
 }

@@ -21,8 +21,19 @@ inline constexpr std::size_t RECORD_SIZE = 8;
 inline constexpr std::size_t MAX_RECORDING_SIZE = std::size_t{16} << 20;
 
 // The build's pattern filled with the asctime-style text of the given local time, colons turned
-// into apostrophes: "Input Record 2X Sun Dec 13 09'02'28 2026.VKR". The day has two digits.
-std::string recordingFileName(const std::tm& localTime);
+// into apostrophes: "Input Record 2X Sun Dec 13 09'02'28 2026.VKR". The day has two digits. A copy
+// number above 1 follows the time: "Input Record 2X Sun Dec 13 09'02'28 2026 (2).VKR".
+std::string recordingFileName(const std::tm& localTime, int copy = 1);
+
+// How many runs started in one second get a recording of their own.
+inline constexpr int MAX_RECORDING_COPIES = 99;
+
+// Creates the recording file of a run started at localTime in folder, never opening an existing
+// file: the first of copies 1, 2, ... MAX_RECORDING_COPIES that does not exist yet. Sets path to
+// the name created (or last tried). nullptr when none can be created; the reason is reported
+// (core/problem_report.h) and the run goes on unrecorded.
+std::FILE* createRecordingFile(const std::filesystem::path& folder, const std::tm& localTime,
+                               std::string& path);
 
 // Appends one record. False when the write fails.
 bool writeRecord(std::FILE* file, std::uint32_t frame, Buttons mask);

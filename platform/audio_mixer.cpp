@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/ogg_stream.h"
+#include "platform/regular_file.h"
 #include "platform/wave_file.h"
 
 namespace vk::platform {
@@ -25,28 +26,11 @@ constexpr std::size_t kMaxSampleFileBytes = std::size_t{64} << 20;
 
 std::int32_t gainOf(int volume) { return std::clamp(volume, 0, 100) * kUnityGain / 100; }
 
-// The whole file, or false when it cannot be read or is larger than the limit.
+// The whole file, or false when it cannot be read, is not a regular file or is larger than the
+// limit.
 bool readFile(const char* path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
-  if (path == nullptr) return false;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  bytes.clear();
-  std::uint8_t block[65536];
-  bool ok = true;
-  for (;;) {
-    const std::size_t got = std::fread(block, 1, sizeof(block), file);
-    if (got == 0) {
-      ok = std::ferror(file) == 0;
-      break;
-    }
-    if (bytes.size() + got > limit) {
-      ok = false;
-      break;
-    }
-    bytes.insert(bytes.end(), block, block + got);
-  }
-  std::fclose(file);
-  return ok;
+  std::string failure;
+  return path != nullptr && readWholeFile(path, limit, bytes, failure) == FileRead::Ok;
 }
 
 }  // namespace

@@ -4,48 +4,59 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vk::platform {
 
 struct OggStream::State {
-  std::vector<std::uint8_t> bytes;
-  std::size_t cursor = 0;
+  OggByteSource source;
   OggVorbis_File file{};
   bool opened = false;
   std::vector<std::int16_t> scratch;  // mono decode before doubling
 };
 
-namespace {
+namespace ogg_io {
 
-std::size_t readBytes(void* out, std::size_t size, std::size_t count, void* source) {
-  auto* s = static_cast<OggStream::State*>(source);
-  if (size == 0) return 0;
+std::size_t read(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* s = static_cast<OggByteSource*>(source);
+  if (size == 0 || s->cursor >= s->bytes.size()) return 0;
   const std::size_t available = s->bytes.size() - s->cursor;
   const std::size_t items = std::min(count, available / size);
-  std::memcpy(out, s->bytes.data() + s->cursor, items * size);
+  if (items > 0) std::memcpy(out, s->bytes.data() + s->cursor, items * size);
   s->cursor += items * size;
   return items;
 }
 
-int seekBytes(void* source, ogg_int64_t offset, int whence) {
-  auto* s = static_cast<OggStream::State*>(source);
-  ogg_int64_t base = 0;
+int seek(void* source, std::int64_t offset, int whence) {
+  auto* s = static_cast<OggByteSource*>(source);
+  std::int64_t base = 0;
   switch (whence) {
     case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<ogg_int64_t>(s->cursor); break;
-    case SEEK_END: base = static_cast<ogg_int64_t>(s->bytes.size()); break;
+    case SEEK_CUR: base = static_cast<std::int64_t>(s->cursor); break;
+    case SEEK_END: base = static_cast<std::int64_t>(s->bytes.size()); break;
     default: return -1;
   }
-  const ogg_int64_t target = base + offset;
-  if (target < 0 || target > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
-  s->cursor = static_cast<std::size_t>(target);
+  // Compared before adding: base + offset must not overflow whatever offset the decoder asks.
+  const auto size = static_cast<std::int64_t>(s->bytes.size());
+  if (offset < -base || offset > size - base) return -1;
+  s->cursor = static_cast<std::size_t>(base + offset);
   return 0;
 }
 
-long tellBytes(void* source) {
-  return static_cast<long>(static_cast<OggStream::State*>(source)->cursor);
+long tell(void* source) { return static_cast<long>(static_cast<OggByteSource*>(source)->cursor); }
+
+}  // namespace ogg_io
+
+namespace {
+
+std::size_t readBytes(void* out, std::size_t size, std::size_t count, void* source) {
+  return ogg_io::read(out, size, count, source);
 }
+int seekBytes(void* source, ogg_int64_t offset, int whence) {
+  return ogg_io::seek(source, offset, whence);
+}
+long tellBytes(void* source) { return ogg_io::tell(source); }
 
 }  // namespace
 
@@ -57,10 +68,10 @@ OggStream::~OggStream() {
 
 bool OggStream::open(std::vector<std::uint8_t> bytes, int requiredRate, std::string& error) {
   State& s = *state_;
-  s.bytes = std::move(bytes);
-  s.cursor = 0;
+  s.source.bytes = std::move(bytes);
+  s.source.cursor = 0;
   const ov_callbacks callbacks{&readBytes, &seekBytes, nullptr, &tellBytes};
-  if (ov_open_callbacks(&s, &s.file, nullptr, 0, callbacks) != 0) {
+  if (ov_open_callbacks(&s.source, &s.file, nullptr, 0, callbacks) != 0) {
     error = "not an Ogg Vorbis stream";
     return false;
   }

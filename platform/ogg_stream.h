@@ -38,4 +38,18 @@ class OggStream {
   int channels_ = 0;
 };
 
+// The reading end libvorbisfile is given: the file's bytes and a cursor, with the C library's
+// fread, fseek and ftell contracts (a seek outside the bytes fails and leaves the cursor). Our
+// side of the decoder, fuzzed on its own (fuzz/ogg_io_fuzzer.cpp).
+struct OggByteSource {
+  std::vector<std::uint8_t> bytes;
+  std::size_t cursor = 0;
+};
+
+namespace ogg_io {
+std::size_t read(void* out, std::size_t size, std::size_t count, void* source);
+int seek(void* source, std::int64_t offset, int whence);
+long tell(void* source);
+}  // namespace ogg_io
+
 }  // namespace vk::platform

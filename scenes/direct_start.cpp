@@ -1,6 +1,8 @@
 // Direct start: the scene slots and scratch fields the stage menu and title would have left.
 #include "scenes/direct_start.h"
 
+#include "assets/archive_parser.h"
+#include "core/problem_report.h"
 #include "scenes/licence_scene.h"
 
 namespace vk {
@@ -9,8 +11,10 @@ void enterStageDirectly(SceneManager& m, int stageIndex, bool twoPlayers,
                         StageLeaveAction onLeave) {
   try {
     loadProgramFont();
+  } catch (const ArchiveLoadError& error) {
+    // The score display cannot be created without it: the set-up then fails and says so.
+    reportProblem(describeLoadError(error));
   } catch (...) {
-    // The score display cannot be created without it: the set-up fails and says so.
   }
   SceneScratch& s = *m.scratch;
   s.stageIndex = static_cast<std::uint8_t>(stageIndex);

@@ -7,9 +7,14 @@
 #include "scenes/scene_manager.h"
 
 #include <cstring>
+#include <exception>
 #include <new>
+#include <stdexcept>
+#include <string>
 
+#include "assets/archive_parser.h"
 #include "audio/sound_system.h"
+#include "core/problem_report.h"
 #include "input/input_system.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -18,7 +23,9 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "scenes/controller_notice.h"
+#include "scenes/hud_object.h"
 #include "scenes/licence_scene.h"
+#include "scenes/title_objects.h"
 #include "core/engine_hooks.h"
 
 namespace vk {
@@ -221,9 +228,46 @@ bool SceneManager::startFadeFromWhite() {
   return true;
 }
 
+namespace {
+
+SceneFailureAction g_failureAction = nullptr;
+
+// What the exception being handled says, for the report.
+std::string describeCaughtFailure() {
+  const std::exception_ptr caught = std::current_exception();
+  if (!caught) return "a scene failed";
+  try {
+    std::rethrow_exception(caught);
+  } catch (const ArchiveLoadError& error) {
+    return describeLoadError(error);
+  } catch (const ArchiveMissing& missing) {
+    return "graphics archive " + std::to_string(missing.identifier) + " is not loaded";
+  } catch (const FontMissing&) {
+    return "the program font is not loaded";
+  } catch (const std::bad_alloc&) {
+    return "out of memory or object slots";
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (int code) {
+    return "failure code " + std::to_string(code);
+  } catch (...) {
+  }
+  return "a scene failed";
+}
+
+}  // namespace
+
 SceneResult SceneManager::fail() {
+  reportProblem(describeCaughtFailure() + "; showing the fallback screen");
   setBack(&FallbackScene, &drawFallback);
+  if (g_failureAction != nullptr) g_failureAction();
   return SceneResult::Back;
+}
+
+SceneFailureAction setSceneFailureAction(SceneFailureAction action) {
+  const SceneFailureAction previous = g_failureAction;
+  g_failureAction = action;
+  return previous;
 }
 
 void stepFades(SceneManager& m) {

@@ -130,8 +130,16 @@ struct SceneManager {
   bool isFadingFromWhite() const { return (fadeFlags & fade::FROM_WHITE) != 0; }
 
   // A scene's error handler: the fallback scene goes into back; the caller returns the result.
+  // Called from inside a catch block, it reports what was caught (the file and the reason for an
+  // archive that cannot be loaded, core/problem_report.h), then runs the failure action if one is
+  // set.
   SceneResult fail();
 };
+
+// What else a scene failure does, once reported (a directly started stage ends the program);
+// nullptr: nothing. Returns the previous action.
+using SceneFailureAction = void (*)();
+SceneFailureAction setSceneFailureAction(SceneFailureAction action);
 
 // One step of the fade that the flags choose (WhiteOut, FadeOut, FadeIn, then FadeFromWhite);
 // clears the flag of a fade that completes. Exposed for tests; tick calls it.

@@ -89,6 +89,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     }
   }
   if (line.players == 2 && line.stage < 0) line.error = "--players needs --stage";
+  if (line.headless && !line.captures.empty()) {
+    line.error = "--capture needs a window: it reads the drawn frame back, and --headless draws none";
+  }
   if (line.headless && line.settings == SettingsChoice::Ask) line.settings = SettingsChoice::Window;
   return line;
 }
@@ -111,7 +114,8 @@ std::string usageText(const char* programName) {
          "                 display (the keys below)\n"
          "  --data DIR     read the game's data from DIR instead of searching for it\n"
          "  --capture N FILE  write the frame drawn after N ticks to FILE (binary PPM, RGB); may\n"
-         "                 be given more than once\n"
+         "                 be given more than once; needs a window (not with --headless), and a\n"
+         "                 capture that fails, or is not reached, makes the run exit with 1\n"
          "  --help         show this text and where data, settings and recordings are\n"
          "  --version      show the program's version\n"
          "Practice keys, while a stage is played (not in the attract demo):\n" +

@@ -1,11 +1,14 @@
 #include "shell/frame_capture.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "core/problem_report.h"
 #include "platform/graphics_port.h"
 #include "platform/platform.h"
+#include "platform/regular_file.h"
 #include "render/graphics_device.h"
 
 namespace vk {
@@ -13,6 +16,7 @@ namespace vk {
 namespace {
 
 std::vector<FrameCaptureRequest> g_requests;
+std::vector<bool> g_taken;  // per request: written (or tried and failed)
 
 constexpr int kMaxSide = 8192;
 
@@ -40,6 +44,15 @@ bool readHeaderNumber(std::FILE* f, int& out) {
 
 void requestFrameCaptures(std::vector<FrameCaptureRequest> requests) {
   g_requests = std::move(requests);
+  g_taken.assign(g_requests.size(), false);
+}
+
+std::vector<FrameCaptureRequest> capturesNotTaken() {
+  std::vector<FrameCaptureRequest> missing;
+  for (std::size_t i = 0; i < g_requests.size(); ++i) {
+    if (!g_taken[i]) missing.push_back(g_requests[i]);
+  }
+  return missing;
 }
 
 bool frameCaptureDue(std::uint32_t ticksRun) {
@@ -57,13 +70,15 @@ bool captureFrame(std::uint32_t ticksRun) {
   frame.texels.assign(static_cast<std::size_t>(frame.width) * frame.height, 0u);
   const bool readBack = platform::current().graphics().readBackBuffer(frame.texels.data());
   bool ok = true;
-  for (const FrameCaptureRequest& r : g_requests) {
+  for (std::size_t i = 0; i < g_requests.size(); ++i) {
+    const FrameCaptureRequest& r = g_requests[i];
     if (r.tick != ticksRun) continue;
+    g_taken[i] = true;
     std::string error = "the graphics device cannot read back its frame";
     if (readBack && writeCapturedFrame(r.path, frame, error)) {
       std::fprintf(stderr, "captured the frame after tick %u: %s\n", ticksRun, r.path.c_str());
     } else {
-      std::fprintf(stderr, "capture after tick %u failed: %s\n", ticksRun, error.c_str());
+      reportProblem("capture after tick " + std::to_string(ticksRun) + " failed: " + error);
       ok = false;
     }
   }
@@ -72,10 +87,16 @@ bool captureFrame(std::uint32_t ticksRun) {
 
 bool writeCapturedFrame(const std::string& path, const CapturedFrame& frame, std::string& error) {
   const std::string partial = path + ".part";
+  // Whatever fails, no half-written file is left behind.
+  const auto failed = [&](const std::string& what) {
+    error = what + ": " + std::strerror(errno);
+    std::remove(partial.c_str());
+    return false;
+  };
   {
     File f(std::fopen(partial.c_str(), "wb"), &std::fclose);
     if (!f) {
-      error = "cannot write " + partial;
+      error = "cannot write " + partial + ": " + std::strerror(errno);
       return false;
     }
     std::fprintf(f.get(), "P6\n%d %d\n255\n", frame.width, frame.height);
@@ -88,36 +109,33 @@ bool writeCapturedFrame(const std::string& path, const CapturedFrame& frame, std
         row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(in[x]);
       }
       if (std::fwrite(row.data(), 1, row.size(), f.get()) != row.size()) {
-        error = "cannot write " + partial;
-        return false;
+        return failed("cannot write " + partial);
       }
     }
-    if (std::fflush(f.get()) != 0) {
-      error = "cannot write " + partial;
-      return false;
-    }
+    if (std::fflush(f.get()) != 0) return failed("cannot write " + partial);
+    if (std::fclose(f.release()) != 0) return failed("cannot write " + partial);
   }
   if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + partial + " to " + path;
-    return false;
+    return failed("cannot rename " + partial + " to " + path);
   }
   return true;
 }
 
 bool readCapturedFrame(const std::string& path, CapturedFrame& frame, std::string& error) {
-  File f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) {
-    error = path + ": cannot open";
+  const platform::RegularFile file(path);
+  if (!file.open()) {
+    error = path + ": cannot open: " + file.failure();
     return false;
   }
+  std::FILE* f = file.get();
   char magic[2] = {0, 0};
-  if (std::fread(magic, 1, 2, f.get()) != 2 || magic[0] != 'P' || magic[1] != '6') {
+  if (std::fread(magic, 1, 2, f) != 2 || magic[0] != 'P' || magic[1] != '6') {
     error = path + ": not a binary PPM (P6)";
     return false;
   }
   int width = 0, height = 0, maxval = 0;
-  if (!readHeaderNumber(f.get(), width) || !readHeaderNumber(f.get(), height) ||
-      !readHeaderNumber(f.get(), maxval)) {
+  if (!readHeaderNumber(f, width) || !readHeaderNumber(f, height) ||
+      !readHeaderNumber(f, maxval)) {
     error = path + ": malformed PPM header";
     return false;
   }
@@ -128,11 +146,11 @@ bool readCapturedFrame(const std::string& path, CapturedFrame& frame, std::strin
     return false;
   }
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-  if (std::fread(rgb.data(), 1, rgb.size(), f.get()) != rgb.size()) {
+  if (std::fread(rgb.data(), 1, rgb.size(), f) != rgb.size()) {
     error = path + ": the pixels end early";
     return false;
   }
-  if (std::fgetc(f.get()) != EOF) {
+  if (std::fgetc(f) != EOF) {
     error = path + ": bytes after the pixels";
     return false;
   }

@@ -4,7 +4,7 @@
 //
 // The file is a binary PPM: "P6\n<width> <height>\n255\n", then width x height RGB triples, rows
 // top first. It is written under a temporary name and renamed, so a reader that waits for the
-// file never sees half of it.
+// file never sees half of it; a write that fails removes its temporary file.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,10 @@ void requestFrameCaptures(std::vector<FrameCaptureRequest> requests);
 // draws that frame even when frame skipping would drop it.
 bool frameCaptureDue(std::uint32_t ticksRun);
 // Reads back the frame just drawn and writes every capture due at this tick. A failure is
-// reported on stderr and the run goes on; false when any capture failed.
+// reported on stderr; false when any capture failed (the main loop then ends the run as failed).
 bool captureFrame(std::uint32_t ticksRun);
+// The requests whose frame was never drawn (the run ended first, or the device was lost then).
+std::vector<FrameCaptureRequest> capturesNotTaken();
 
 // A picture of 0xAARRGGBB texels, rows top first (alpha is not stored).
 struct CapturedFrame {

@@ -1,12 +1,14 @@
 // Program entry: finds the data folder and the settings and recordings folders, picks the platform
 // backend from the command line and runs the game on it.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "core/build_info.h"
 #include "core/data_paths.h"
 #include "input/recording.h"
+#include "platform/headless/headless_faults.h"
 #include "platform/headless/headless_platform.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_platform.h"
@@ -69,6 +71,17 @@ int main(int argc, char** argv) {
     auto headless = std::make_unique<vk::platform::HeadlessPlatform>();
     // Time advances whenever the program waits for it: it runs as fast as it can.
     headless->videoPort.setIdleStep(vk::platform::HeadlessSystem::kFreeRunStep);
+    headless->systemPort.echoBoxes = true;
+    if (const char* schedule = std::getenv(vk::platform::HEADLESS_FAULTS_VARIABLE)) {
+      std::vector<vk::platform::HeadlessFault> faults;
+      std::string error;
+      if (!vk::platform::parseHeadlessFaults(schedule, faults, error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", vk::BUILD.programName,
+                     vk::platform::HEADLESS_FAULTS_VARIABLE, error.c_str());
+        return 2;
+      }
+      vk::platform::scheduleHeadlessFaults(*headless, faults);
+    }
     backend = std::move(headless);
   } else {
 #ifdef __EMSCRIPTEN__

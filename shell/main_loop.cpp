@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/sound_system.h"
+#include "core/problem_report.h"
 #include "input/config_files.h"
 #include "input/input_system.h"
 #include "input/keyboard_controller.h"
@@ -79,6 +80,12 @@ void installHostHooks() {
   hooks.allowFrameSkip = [](bool allowed) { loopState().frameSkipAllowed = allowed; };
 }
 
+void failRun() {
+  if (g_loop.failed) return;
+  g_loop.failed = true;
+  requestClose();
+}
+
 bool setActive(bool activate) {
   if (activate) {
     if (--g_loop.deactivationCount < 0) {
@@ -116,7 +123,7 @@ void runTick(float now) {
   } else if (engineHooks().render) {
     if (GraphicsDevice::renderFrame()) {
       ++g_loop.framesThisSecond;
-      if (capture) captureFrame(g_loop.tickCounter);
+      if (capture && !captureFrame(g_loop.tickCounter)) failRun();
     } else {
       renderFailed();
     }
@@ -163,7 +170,13 @@ int runMainLoop(void (*shutdown)()) {
     void (*shutdown)() = nullptr;
     LoopPass pass() override { return mainLoopPass(); }
     int finish() override {
+      for (const FrameCaptureRequest& r : capturesNotTaken()) {
+        reportProblem("capture after tick " + std::to_string(r.tick) + " failed: the run ended after " +
+                      std::to_string(g_loop.tickCounter) + " ticks without drawing it");
+        g_loop.failed = true;
+      }
       if (shutdown != nullptr) shutdown();
+      if (g_loop.exitCode == 0 && g_loop.failed) return FAILED_RUN_EXIT_CODE;
       return g_loop.exitCode;
     }
     void persist() override { savePlayerFiles(); }

@@ -22,8 +22,13 @@ struct LoopState {
   int shownFps = 0;
   std::uint32_t tickLimit = 0;  // close the window after this many ticks (0: never)
   int exitCode = 0;             // the quit event's, once the loop has ended
+  bool failed = false;          // failRun: the program ends with FAILED_RUN_EXIT_CODE
   std::string captionBase;
 };
+
+// The exit code of a run that closed normally but failed at what it was asked to do (a frame
+// capture, a directly started stage).
+inline constexpr int FAILED_RUN_EXIT_CODE = 1;
 
 LoopState& loopState();
 void resetLoopState();
@@ -35,6 +40,10 @@ bool setActive(bool activate);
 // Points the host hooks (core/engine_hooks.h) at the shell and the sound system: the activation
 // switch, the window's client size, sound pause and resume, and the frame-skip permission.
 void installHostHooks();
+
+// Ends the run as failed: the window closes without asking and the exit code is
+// FAILED_RUN_EXIT_CODE (unless the quit event carries one of its own).
+void failRun();
 
 // One pass of the tick logic after the event queue is empty: frame-skip decision, rendering,
 // controller polling, update. Exposed for tests; mainLoopPass calls it.

@@ -5,6 +5,7 @@
 #include "audio/sound_system.h"
 #include "core/build_info.h"
 #include "core/object_heap.h"
+#include "core/problem_report.h"
 #include "input/input_system.h"
 #include "input/settings_dialogs.h"
 #include "input/config_files.h"
@@ -55,6 +56,7 @@ void showBox(const char* caption, const char* text, platform::BoxIcon icon) {
 // Steps 1-5 of the normal shutdown; each tolerates a subsystem that never started.
 void shutdownSubsystems() {
   setStageLeaveAction(nullptr);
+  setSceneFailureAction(nullptr);
   enableCollisionView(false);
   SceneManager::stopScenes();
   SoundSystem::shutdownSound();
@@ -70,6 +72,14 @@ void leaveDirectStart() {
   std::printf("stage left after %u ticks\n", static_cast<unsigned>(loopState().tickCounter + 1));
   std::fflush(stdout);
   requestClose();
+}
+
+// A directly started stage that fails (its set-up, typically a missing or corrupt archive) ends
+// the run as failed rather than leaving it on the fallback screen for ever: nobody is there to
+// close it.
+void endFailedDirectStart() {
+  reportProblem("the stage failed; the run ends");
+  failRun();
 }
 
 void installHooks() {
@@ -126,6 +136,7 @@ void startUp(const GameOptions& options) {
   if (!SceneManager::startScenes()) throw StartupError{6};
   enableCollisionView(options.showCollision);
   if (options.stage >= 0) {
+    setSceneFailureAction(&endFailedDirectStart);
     enterStageDirectly(SceneManager::instance(), options.stage, options.twoPlayers, &leaveDirectStart);
   }
 }

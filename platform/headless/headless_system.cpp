@@ -1,6 +1,7 @@
 #include "platform/headless/headless_system.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vk::platform {
@@ -23,6 +24,10 @@ void HeadlessSystem::releaseMemory(void* memory, std::size_t) { std::free(memory
 
 BoxAnswer HeadlessSystem::showMessageBox(const MessageBoxRequest& request) {
   boxes.push_back(request);
+  if (echoBoxes) {
+    std::fprintf(stderr, "box \"%s\": %s\n", request.caption.c_str(), request.text.c_str());
+    std::fflush(stderr);
+  }
   if (!boxAnswers.empty()) {
     const BoxAnswer answer = boxAnswers.front();
     boxAnswers.pop_front();

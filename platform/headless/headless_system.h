@@ -24,6 +24,7 @@ class HeadlessSystem final : public System {
   int memoryReservationsLeft = -1;  // reservations that succeed before the next ones fail; -1: all
   std::deque<BoxAnswer> boxAnswers;  // empty: each box takes its default answer
   std::vector<MessageBoxRequest> boxes;  // every box shown, in order
+  bool echoBoxes = false;  // also write each box to standard error (a --headless run has no screen)
 
   void advanceCounts(std::uint64_t counts) { now_ += counts; }
   void advanceSeconds(double seconds);

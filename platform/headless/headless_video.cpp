@@ -39,6 +39,7 @@ void HeadlessVideo::destroyWindow() {
 void HeadlessVideo::setCaption(const std::string& text) {
   caption_ = text;
   captions.push_back({clock_.seconds(), text});
+  while (captions.size() > captionCapacity) captions.pop_front();
 }
 
 bool HeadlessVideo::takeScheduled(Event& event) {
@@ -50,6 +51,11 @@ bool HeadlessVideo::takeScheduled(Event& event) {
 }
 
 bool HeadlessVideo::pollEvent(Event& event) {
+  while (!actions_.empty() && actions_.begin()->first <= clock_.seconds()) {
+    const std::function<void()> action = std::move(actions_.begin()->second);
+    actions_.erase(actions_.begin());
+    action();
+  }
   if (!queue_.empty()) {
     event = queue_.front();
     queue_.pop_front();
@@ -145,6 +151,11 @@ void HeadlessVideo::record(VertexBufferId id, int triangleCount, int vertexCount
                            const DrawState& state) {
   auto it = buffers_.find(id);
   if (it == buffers_.end() || triangleCount < 1 || vertexCount > it->second.capacity) return;
+  ++counters.draws;
+  if (draws.size() >= drawCapacity) {
+    ++counters.droppedDraws;
+    return;
+  }
   DrawRecord record;
   record.state = state;
   record.triangleList = list;
@@ -181,6 +192,7 @@ DeviceResult HeadlessVideo::resetDevice(const DeviceParams& params) {
 void HeadlessVideo::clear(std::uint32_t argb) {
   ++counters.clears;
   counters.lastClear = argb;
+  draws.clear();  // a new frame: the records of the last one go (their memory is reused)
 }
 
 DeviceResult HeadlessVideo::present() {

@@ -1,11 +1,14 @@
 // Headless window and rendering device: an event queue fed by the test (optionally at given
 // clock times), a window that exists only as a record of its placement, and a device that counts
 // clears and presents, can be made lost, ready to reset, or failing to reset on demand, keeps its
-// textures and vertex buffers in memory and records every draw with the vertices it used.
+// textures and vertex buffers in memory and records the draws of the frame being drawn with the
+// vertices they used. What it keeps does not grow with the length of a run: the draws start
+// afresh at each clear and stop at a capacity, the captions keep the latest few.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,13 +55,16 @@ class HeadlessVideo final : public Display, public GraphicsPort {
     int resets = 0;
     int batches = 0;   // beginBatch calls
     std::uint32_t lastClear = 0;
+    std::uint64_t draws = 0;         // every drawFan and drawTriangles call that drew
+    std::uint64_t droppedDraws = 0;  // draws not recorded: the frame had drawCapacity already
   };
   Counters counters;
   struct CaptionChange {
     double seconds;  // clock time when it was set
     std::string text;
   };
-  std::vector<CaptionChange> captions;  // every caption set, in order
+  std::deque<CaptionChange> captions;  // the latest captionCapacity captions set, in order
+  std::size_t captionCapacity = 64;
 
   struct Texture {
     int width = 0;
@@ -81,7 +87,11 @@ class HeadlessVideo final : public Display, public GraphicsPort {
     float texscaleX = 1.0f;
     float texscaleY = 1.0f;
   };
+  // The draws since the last clear (the frame being drawn; clear it by hand to start afresh
+  // without a clear), the first drawCapacity of them. A frame of the game is at most the 8 x 512
+  // queued commands, a few of them text drawn in several calls.
   std::vector<DrawRecord> draws;
+  std::size_t drawCapacity = 16384;
   bool waveProgram() const { return waveProgram_; }
   const std::map<TextureId, Texture>& textures() const { return textures_; }
   const std::map<VertexBufferId, VertexBuffer>& vertexBuffers() const { return buffers_; }
@@ -90,6 +100,11 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   void setIdleStep(std::uint64_t counts) { idleStep_ = counts; }
   // Delivers an event once the clock reaches the given time in seconds.
   void scheduleEvent(double atSeconds, const Event& event) { scheduled_.emplace(atSeconds, event); }
+  // Runs an action (a fault of a whole run: platform/headless/headless_faults.h) the first time
+  // the event queue is polled once the clock has reached the given time in seconds.
+  void scheduleAction(double atSeconds, std::function<void()> action) {
+    actions_.emplace(atSeconds, std::move(action));
+  }
   // What testing the device reports from now on, and whether the next present loses it.
   void setDeviceState(DeviceState state) { deviceState_ = state; }
   void losePresent() { losePresent_ = true; }
@@ -152,6 +167,7 @@ class HeadlessVideo final : public Display, public GraphicsPort {
   HeadlessSystem& clock_;
   std::uint64_t idleStep_ = 0;
   std::multimap<double, Event> scheduled_;  // by time in seconds
+  std::multimap<double, std::function<void()>> actions_;
   std::deque<Event> queue_;
   std::string caption_;
   bool window_ = false;

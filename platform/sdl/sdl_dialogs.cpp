@@ -126,9 +126,17 @@ class SdlDialog final : public TemplateDialog {
       if (forUs) {
         ImGui::SetCurrentContext(host_->imgui);
         ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) port_.quitSeen = true;
         const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT &&
                                                     e.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closing && windowEnabled_) post(DialogEventType::Command, 2);
+        if (e.type == SDL_KEYDOWN) {
+          // This ImGui sees a key only while it is down at a frame: a press released within the
+          // same batch of events (a quick tap, a scripted key) would be lost. The frame is drawn
+          // before the release is taken.
+          lastFrame_ = 0;
+          break;
+        }
       }
       got = SDL_PollEvent(&e) != 0;
     }

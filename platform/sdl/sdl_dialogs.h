@@ -36,6 +36,10 @@ class SdlDialogs final : public DialogPort {
   // Frames drawn so far (for tests).
   long framesDrawn() const { return frames_; }
 
+  // Set when an open dialog took the request to end the program (SDL_QUIT: a signal such as
+  // SIGTERM), which closes it as Cancel would; whoever opened it passes the request on.
+  bool quitSeen = false;
+
  private:
   friend class SdlDialog;
   std::vector<SdlDialog*> stack_;

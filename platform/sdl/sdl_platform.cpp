@@ -15,6 +15,7 @@ namespace {
 
 class SdlPlatform final : public Platform {
  public:
+  SdlPlatform() { system_.setDialogs(&dialogs_); }
   ~SdlPlatform() override {
     // Ports go first (members are destroyed after this body): close them explicitly, then SDL.
     audio_.close();

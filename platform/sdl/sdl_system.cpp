@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box_dialog.h"
+#include "platform/sdl/sdl_dialogs.h"
+
 namespace vk::platform {
 
 std::uint64_t SdlSystem::counterFrequency() { return SDL_GetPerformanceFrequency(); }
@@ -41,6 +44,21 @@ void SdlSystem::releaseMemory(void* memory, std::size_t bytes) {
 }
 
 BoxAnswer SdlSystem::showMessageBox(const MessageBoxRequest& request) {
+  // Drawn in a window of this process, the box ends with the program, and a request to end the
+  // program (SIGTERM arrives as SDL_QUIT) closes it and is passed on to the main loop.
+  if (dialogs_ != nullptr) {
+    dialogs_->quitSeen = false;
+    const BoxAnswer answer = runMessageBoxDialog(*dialogs_, request);
+    if (dialogs_->quitSeen) {
+      dialogs_->quitSeen = false;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      return BoxAnswer::Failed;
+    }
+    if (answer != BoxAnswer::Failed) return answer;
+  }
+  // Without a GL context for the dialog, SDL's own box (on X11 drawn by a helper process).
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   if (request.icon == BoxIcon::Error) flags = SDL_MESSAGEBOX_ERROR;
   if (request.icon == BoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;

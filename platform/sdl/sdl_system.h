@@ -1,5 +1,5 @@
-// SDL system services: performance counter, sched_setaffinity pinning, mmap'd memory and
-// SDL message boxes.
+// SDL system services: performance counter, sched_setaffinity pinning, mmap'd memory and message
+// boxes drawn as dialogs of the program's own (platform/message_box_dialog.h).
 #pragma once
 
 #include "platform/system.h"
@@ -7,11 +7,17 @@
 struct SDL_Window;
 
 namespace vk::platform {
+class SdlDialogs;
+}
+
+namespace vk::platform {
 
 class SdlSystem final : public System {
  public:
   // The window that owns boxes marked ownedByMainWindow (may be null).
   void setOwner(SDL_Window* window) { owner_ = window; }
+  // The dialogs that draw the boxes.
+  void setDialogs(SdlDialogs* dialogs) { dialogs_ = dialogs; }
 
   std::uint64_t counterFrequency() override;
   std::uint64_t counter() override;
@@ -23,6 +29,7 @@ class SdlSystem final : public System {
 
  private:
   SDL_Window* owner_ = nullptr;
+  SdlDialogs* dialogs_ = nullptr;
 };
 
 }  // namespace vk::platform

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "assets/archive_stream.h"
@@ -269,6 +270,99 @@ TEST(GraphicsArchive, FileErrors) {
   EXPECT_EQ(a.type, RESOURCE_GRAPHICS_ARCHIVE);
   EXPECT_EQ(a.frameCount(), 1u);
   std::filesystem::remove(path);
+}
+
+// A file of the given length whose content is never read: a sparse file costs no disk.
+std::filesystem::path sparseFile(const char* name, std::uintmax_t length) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  { std::FILE* out = std::fopen(path.c_str(), "wb"); std::fclose(out); }
+  std::filesystem::resize_file(path, length);
+  return path;
+}
+
+// An archive larger than any real one is refused from its length, before a buffer of that size
+// exists; the failure names the file and the length.
+TEST(GraphicsArchive, FilesAboveTheSizeLimitAreRefusedBeforeReading) {
+  struct Case {
+    std::uintmax_t length;
+    std::uint64_t limit;
+    int code;
+  };
+  const Case cases[] = {
+      {MAX_ARCHIVE_FILE_BYTES + 1, MAX_ARCHIVE_FILE_BYTES, kpa::FILE_TOO_LARGE},
+      {std::uintmax_t{10} << 30, MAX_ARCHIVE_FILE_BYTES, kpa::FILE_TOO_LARGE},  // 10 GiB
+      {101, 100, kpa::FILE_TOO_LARGE},
+      {100, 100, 0},  // at the limit it is read (100 zero bytes)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const auto path = sparseFile("veskorun_large.kpa", c.length);
+    try {
+      const std::vector<std::uint8_t> bytes = readArchiveFile(path.string(), c.limit);
+      EXPECT_EQ(c.code, 0);
+      EXPECT_EQ(bytes.size(), c.length);
+    } catch (const ArchiveLoadError& e) {
+      EXPECT_EQ(e.code, c.code);
+      EXPECT_EQ(e.path, path.string());
+      EXPECT_EQ(describeLoadError(e), path.string() + ": larger than any graphics archive (" +
+                                          std::to_string(c.length) + " bytes; the limit is " +
+                                          std::to_string(c.limit) + ")");
+    }
+    std::filesystem::remove(path);
+  }
+  EXPECT_LT(MAX_ARCHIVE_FILE_BYTES, std::uint64_t{1} << 30);
+}
+
+// A failure while parsing names the file it came from, with the reason in words.
+TEST(GraphicsArchive, FailuresNameTheFileAndTheReason) {
+  const auto path = std::filesystem::temp_directory_path() / "veskorun_bad_sum.kpa";
+  std::vector<std::uint8_t> file = oneImageArchive({0x02, 0x00, 0x00, 0xF0, 0x00}).sealed();
+  file[4] ^= 0x01;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(file.data(), 1, file.size(), out);
+  std::fclose(out);
+  try {
+    GraphicsArchive a(path.string());
+    FAIL() << "loaded an archive with a wrong checksum";
+  } catch (const ArchiveLoadError& e) {
+    EXPECT_EQ(describeLoadError(e), path.string() + ": checksum mismatch");
+  }
+  std::filesystem::remove(path);
+  try {
+    GraphicsArchive a(path.string());
+    FAIL() << "loaded a missing file";
+  } catch (const ArchiveLoadError& e) {
+    EXPECT_EQ(describeLoadError(e), path.string() + ": cannot be opened (no such file)");
+  }
+}
+
+// Collision points the terrain code cannot compute with make the archive malformed: a character
+// on a NaN segment would leave the screen. Up to 65536 artwork pixels either way is accepted.
+TEST(GraphicsArchive, CollisionPointsMustBeFiniteAndInRange) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float x;
+    float y;
+    int code;
+  };
+  const Case cases[] = {
+      {nan, 0, kpa::BAD_POINT},        {0, nan, kpa::BAD_POINT},
+      {inf, 0, kpa::BAD_POINT},        {0, -inf, kpa::BAD_POINT},
+      {65536.0f, -65536.0f, 1000},     {65540.0f, 0, kpa::BAD_POINT},
+      {0, -65540.0f, kpa::BAD_POINT},  {3.0e38f, 0, kpa::BAD_POINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    // Two frames, a chain of two points in the second, the point under test last.
+    PlainArchive p = PlainArchive::header(5, false).u32(0).u32(2);
+    p.u8(0).f32(0).f32(0).u32(0);
+    p.u8(0).f32(0).f32(0).u32(2);
+    p.f32(0).f32(0).u8(CollisionFlags::FLOOR);
+    p.f32(c.x).f32(c.y).u8(CollisionFlags::FLOOR);
+    EXPECT_EQ(loadFailure(p.sealed()), c.code);
+  }
 }
 
 // Frames 0..2 with origins (10, 11), (20, 21), (30, 31) and one collision point each at the origin.

@@ -5,8 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "characters/character.h"
+#include "platform/headless/headless_faults.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+#include "support/headless_run.h"
+#include "support/reported_problems.h"
 #include "core/object_heap.h"
 #include "scenes/demo_step.h"
 #include "scenes/licence_scene.h"
@@ -171,6 +179,100 @@ TEST_F(BuildFlowTest, LateDemoCharactersTakeTheReservedSlotsInTurn) {
     EXPECT_TRUE(drawn[k]) << "character " << k << " was never drawn";
   }
 }
+
+// The whole program (start-up, main loop, shell) over this build's data, headless, through one
+// attract loop with a fault from the headless schedule (platform/headless/headless_faults.h),
+// as a run with VESKORUN_HEADLESS_FAULTS meets it.
+class AttractLoopFaultTest : public testing_support::HeadlessRun,
+                             public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    HeadlessRun::SetUp();
+    std::filesystem::create_directory_symlink(VESKORUN_DATA_DIR, "data");
+  }
+  // The loop's ticks: licence, title, demo, staff roll, and on into the licence until its fade-in
+  // has made the tint white.
+  static std::uint32_t loopTicks() {
+    const DemoInfo& demo = BUILD_STAGES.demo;
+    return kLicenceTicks + kTitleTicks + 1 + kFadeTicks + demo.startInjectionFrame + 1 +
+           kFadeTicks + kStaffRollTicks + 100;
+  }
+};
+
+constexpr std::uint32_t kFaultTick = 600;  // on the title's attract sequence
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+TEST_P(AttractLoopFaultTest, RunsAsTheRulesSay) {
+  const std::string schedule = GetParam();
+  std::vector<platform::HeadlessFault> faults;
+  std::string error;
+  ASSERT_TRUE(platform::parseHeadlessFaults(schedule, faults, error)) << error;
+  platform::scheduleHeadlessFaults(os, faults);
+  if (schedule.starts_with("lose-pad")) {
+    // The pad the schedule attached is player 1's controller, as a player file chooses it.
+    std::filesystem::create_directory("cfg");
+    std::ofstream("cfg/player1.dev", std::ios::binary)
+        .write(reinterpret_cast<const char*>(platform::HEADLESS_PAD_GUID.data()), 16);
+  }
+  testing_support::ReportedProblems reports;
+  GameOptions options;
+  options.tickLimit = loopTicks();
+  const int code = runGame(options);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(reports.all().empty()) << reports.all()[0];
+  const auto& video = os.videoPort;
+  std::vector<std::string> boxes;
+  for (const auto& box : os.systemPort.boxes) boxes.push_back(box.caption + " | " + box.text);
+
+  if (schedule.starts_with("fail-reset")) {
+    // The reset fails on the first frame the device can be reset: the render error box (owned by
+    // the main window), then the window closes at once, long before the loop's end.
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "Render Error! | Failed to render the frame! The program will terminate."});
+    EXPECT_TRUE(os.systemPort.boxes[0].ownedByMainWindow);
+    EXPECT_EQ(video.counters.resets, 1);
+    EXPECT_LT(loopState().tickCounter, kFaultTick + 120);
+    EXPECT_GT(loopState().tickCounter, kFaultTick);
+    return;
+  }
+  // Every other fault leaves the loop's course as it is: all of its ticks ran, through the demo
+  // and the staff roll, and the licence shows again in white (the fallback screen is green).
+  EXPECT_EQ(loopState().tickCounter, loopTicks());
+  EXPECT_EQ(video.counters.lastClear, kWhite);
+  if (schedule.starts_with("fail-sound")) {
+    EXPECT_EQ(boxes, std::vector<std::string>{"Warning! | Sound driver failed."});
+    EXPECT_FALSE(os.systemPort.boxes[0].ownedByMainWindow);
+    EXPECT_FALSE(os.audioPort.isOpen());
+  } else {
+    EXPECT_TRUE(boxes.empty());
+  }
+  if (schedule.starts_with("lose-device")) {
+    // Lost for a second of clock: no frame is drawn meanwhile (each pass sleeps 100 ms and runs
+    // at most one tick), then one reset, and drawing goes on.
+    EXPECT_EQ(video.counters.resets, 1);
+    EXPECT_LT(video.counters.presents, static_cast<int>(loopTicks()) - 5);
+    EXPECT_GT(video.counters.presents, static_cast<int>(loopTicks()) - 30);
+  }
+  if (schedule.starts_with("lose-pad")) {
+    // While its input is lost the pad is asked to acquire again on every tick (120 of them), and
+    // it is acquired again once the input is back.
+    const platform::HeadlessDevice* pad = os.inputPort.find(platform::HEADLESS_PAD_GUID);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_GE(pad->acquireCalls, 120);
+    EXPECT_EQ(video.counters.resets, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AttractLoopFaultTest,
+                         ::testing::Values("lose-device@600", "fail-reset@600", "lose-pad@600+120",
+                                           "fail-sound"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c != '\0' && *c != '@'; ++c) {
+                             if (*c != '-') name += *c;
+                           }
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace vk

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "input/config_files.h"
@@ -12,6 +13,7 @@
 #include "input/keyboard_controller.h"
 #include "shell/startup.h"
 #include "support/headless_run.h"
+#include "support/reported_problems.h"
 
 namespace vk {
 namespace {
@@ -135,6 +137,38 @@ TEST_F(ConfigTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_TRUE(writeFileAtomically("cfg/player1.dev", data, sizeof(data)));
   EXPECT_EQ(bytesOf("cfg/player1.dev"), std::string(16, '\0'));
   EXPECT_FALSE(writeFileAtomically("missing/player1.dev", data, sizeof(data)));
+}
+
+// A settings file that cannot be saved is reported with the file and the reason (the settings are
+// still lost, but not in silence): a directory in the file's place, a file in the folder's place.
+TEST_F(ConfigTest, SettingsThatCannotBeSavedAreReported) {
+  const char data[16] = {};
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* path;
+    const char* report;
+  } cases[] = {
+      {"a directory in the file's place", [] { fs::create_directories("cfg/player1.dev/x"); },
+       "cfg/player1.dev", "cannot save the settings file cfg/player1.dev: "},
+      {"a file in the folder's place", [] { writeBytes("blocked", "x"); }, "blocked/player1.dev",
+       "cannot save the settings file blocked/player1.dev: Not a directory"},
+      {"no folder", [] {}, "missing/player1.dev",
+       "cannot save the settings file missing/player1.dev: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    testing_support::ReportedProblems reports;
+    EXPECT_FALSE(writeFileAtomically(c.path, data, sizeof(data)));
+    ASSERT_EQ(reports.all().size(), 1u);
+    EXPECT_EQ(reports.all()[0].rfind(c.report, 0), 0u) << reports.all()[0];
+    EXPECT_FALSE(fs::exists(std::string(c.path) + ".tmp"));
+  }
+  // A successful save says nothing.
+  testing_support::ReportedProblems reports;
+  EXPECT_TRUE(writeFileAtomically("cfg/player2.dev", data, sizeof(data)));
+  EXPECT_TRUE(reports.all().empty());
 }
 
 TEST_F(ConfigTest, PlayerFilesPickTheirControllersOrFallBack) {

@@ -15,6 +15,7 @@
 #include "input/recording.h"
 #include "input/replay_controller.h"
 #include "support/headless_run.h"
+#include "support/reported_problems.h"
 
 namespace vk {
 namespace {
@@ -169,6 +170,49 @@ TEST_F(RecordingTest, AKeyboardServingBothPlayersCountsTwoFramesPerTick) {
   EXPECT_EQ(decode(readAll(path)), (std::vector<Record>{{6, button::A}, {8, 0}}));
 }
 
+// Two runs started in the same second must not share (or empty) one recording: the second gets
+// the next copy number, and an existing file keeps its bytes.
+TEST_F(RecordingTest, ARecordingNeverReplacesAnExistingFile) {
+  std::tm t{};
+  t.tm_mon = 11;
+  t.tm_mday = 5;
+  t.tm_hour = 9;
+  t.tm_min = 2;
+  t.tm_sec = 28;
+  t.tm_year = 126;
+  fs::create_directory("rec");
+  std::ofstream("rec/Input Record 2X Sun Dec 05 09'02'28 2026.VKR") << "earlier run";
+  std::string path;
+  std::FILE* second = createRecordingFile("rec", t, path);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(path, "rec/Input Record 2X Sun Dec 05 09'02'28 2026 (2).VKR");
+  std::FILE* third = createRecordingFile("rec", t, path);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(path, "rec/Input Record 2X Sun Dec 05 09'02'28 2026 (3).VKR");
+  std::fclose(second);
+  std::fclose(third);
+  EXPECT_EQ(readAll("rec/Input Record 2X Sun Dec 05 09'02'28 2026.VKR").size(), 11u);
+
+  // Once every copy number of the second is taken the run goes unrecorded, and says so.
+  for (int copy = 4; copy <= MAX_RECORDING_COPIES; ++copy) {
+    std::ofstream("rec/" + recordingFileName(t, copy)) << "x";
+  }
+  testing_support::ReportedProblems reports;
+  EXPECT_EQ(createRecordingFile("rec", t, path), nullptr);
+  ASSERT_EQ(reports.all().size(), 1u);
+  EXPECT_TRUE(reports.mention("cannot create the recording rec/Input Record 2X Sun Dec 05 "
+                              "09'02'28 2026 (99).VKR: 99 recordings of this second exist"))
+      << reports.all()[0];
+  EXPECT_EQ(readAll("rec/" + recordingFileName(t, 99)).size(), 1u);
+
+  // Two keyboards made in the same second (two programs started together) record apart.
+  auto first = recorder();
+  auto other = recorder();
+  ASSERT_TRUE(first->recording());
+  ASSERT_TRUE(other->recording());
+  EXPECT_NE(first->recordingPath(), other->recordingPath());
+}
+
 TEST_F(RecordingTest, AnUncreatableFileLeavesTheKeyboardWorking) {
   fs::create_directory("gone");
   fs::current_path("gone");
@@ -234,9 +278,9 @@ TEST_F(RecordingTest, ReplayFilesAboveTheCapAreRefused) {
   EXPECT_FALSE(readRecordingFile("big.vkr", data, error));
   EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
   EXPECT_TRUE(data.empty());
-  // A file without a size of its own is read only up to the cap.
+  // A device has no size of its own and could be read for ever: it is not a recording.
   EXPECT_FALSE(readRecordingFile("/dev/zero", data, error));
-  EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+  EXPECT_NE(error.find("not a regular file (a device)"), std::string::npos) << error;
 }
 
 TEST_F(RecordingTest, ReplayDrivesPlayerOneAndKeepsThePlayerFile) {

@@ -53,14 +53,24 @@ TEST(CommandLine, DirectStartPlayersAndCollisionView) {
 TEST(CommandLine, CapturesKeepTheirOrder) {
   EXPECT_TRUE(parse({}).captures.empty());
   const CommandLine line =
-      parse({"--capture", "900", "/title.ppm", "--headless", "--capture", "1700", "demo.ppm"});
+      parse({"--capture", "900", "/title.ppm", "--window", "--capture", "1700", "demo.ppm"});
   EXPECT_TRUE(line.error.empty()) << line.error;
   ASSERT_EQ(line.captures.size(), 2u);
   EXPECT_EQ(line.captures[0].tick, 900u);
   EXPECT_EQ(line.captures[0].path, "/title.ppm");
   EXPECT_EQ(line.captures[1].tick, 1700u);
   EXPECT_EQ(line.captures[1].path, "demo.ppm");
-  EXPECT_TRUE(line.headless);
+  EXPECT_EQ(line.settings, SettingsChoice::Window);
+}
+
+// The headless backend draws no pixels: a capture there could only fail at its tick, so the
+// combination is refused at once, and the help says a capture needs a window.
+TEST(CommandLine, CaptureNeedsAWindow) {
+  const CommandLine line = parse({"--headless", "--capture", "60", "a.ppm"});
+  EXPECT_NE(line.error.find("--capture needs a window"), std::string::npos) << line.error;
+  EXPECT_NE(parse({"--capture", "60", "a.ppm", "--headless"}).error, "");
+  EXPECT_NE(usageText("showcase2x").find("needs a window (not with --headless)"),
+            std::string::npos);
 }
 
 TEST(CommandLine, RejectsBadInput) {

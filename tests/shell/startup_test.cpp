@@ -8,7 +8,9 @@
 #include "input/input_system.h"
 #include "scenes/scene_manager.h"
 #include "shell/frame_timer.h"
+#include "shell/main_loop.h"
 #include "support/headless_run.h"
+#include "support/reported_problems.h"
 #include "shell/startup.h"
 
 namespace vk {
@@ -103,6 +105,80 @@ TEST_F(StartupTest, CaptionShowsBuildAndFrameRate) {
   EXPECT_EQ(os.videoPort.captions[0].text, "Veskorun   Version 1.00 Build 5943");
   // A headless run draws every tick: the second caption update reports 60 frames.
   EXPECT_EQ(os.videoPort.captions[2].text, "Veskorun   Version 1.00 Build 5943 - FPS 60/60");
+}
+
+// A long headless run keeps what a test may inspect of the last frame only: memory does not grow
+// with the number of ticks (it once kept every draw of the run, about 7 KB a tick).
+TEST_F(StartupTest, ALongHeadlessRunRetainsOnlyItsLastFrame) {
+  std::filesystem::create_directory_symlink(VESKORUN_DATA_DIR, "data");
+  GameOptions options;
+  options.tickLimit = 4200;  // licence, title and into the demo: 70 s of captions
+  ASSERT_EQ(runGame(options), 0);
+  const auto& video = os.videoPort;
+  // More draws were made than one frame can hold (8 layers of 512 commands)...
+  EXPECT_GT(video.counters.draws, 8u * 512u);
+  // ...but only the last frame's are kept, none of them dropped, and the captions are the latest.
+  EXPECT_LE(video.draws.size(), 8u * 512u);
+  EXPECT_GT(video.draws.size(), 0u);
+  EXPECT_EQ(video.counters.droppedDraws, 0u);
+  EXPECT_EQ(video.captions.size(), video.captionCapacity);
+  EXPECT_EQ(video.captions.back().text, "Veskorun   Version 1.00 Build 5943 - FPS 60/60");
+}
+
+// A frame capture that fails, or whose tick the run never reaches, fails the run (exit 1) and
+// leaves no file, whole or partial, behind.
+TEST_F(StartupTest, FailedCapturesFailTheRun) {
+  struct Case {
+    const char* what;
+    std::uint32_t tickLimit;
+    std::uint32_t captureTick;
+    const char* report;
+  } cases[] = {
+      // The headless device draws no pixels and cannot read its frame back.
+      {"no read-back", 100, 10,
+       "capture after tick 10 failed: the graphics device cannot read back its frame"},
+      {"tick not reached", 100, 101,
+       "capture after tick 101 failed: the run ended after 100 ticks without drawing it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::ReportedProblems reports;
+    GameOptions options;
+    options.tickLimit = c.tickLimit;
+    options.captures = {{c.captureTick, "frame.ppm"}};
+    EXPECT_EQ(runGame(options), FAILED_RUN_EXIT_CODE);
+    EXPECT_TRUE(reports.mention(c.report));
+    EXPECT_FALSE(std::filesystem::exists("frame.ppm"));
+    EXPECT_FALSE(std::filesystem::exists("frame.ppm.part"));
+  }
+  // The failed capture ends the run at once instead of running on to the tick limit.
+  GameOptions options;
+  options.tickLimit = 100000;
+  options.captures = {{10, "frame.ppm"}};
+  EXPECT_EQ(runGame(options), FAILED_RUN_EXIT_CODE);
+  EXPECT_LT(loopState().tickCounter, 20u);
+}
+
+// A directly started stage that cannot be set up says what failed and ends the run with 1, where
+// the front end shows the fallback screen until the player quits; without a tick limit the run
+// would otherwise never end. Both name the missing file.
+TEST_F(StartupTest, AFailedDataFileIsReportedAndEndsADirectStart) {
+  {
+    testing_support::ReportedProblems reports;
+    GameOptions options;
+    options.stage = 0;
+    EXPECT_EQ(runGame(options), FAILED_RUN_EXIT_CODE);
+    EXPECT_TRUE(reports.mention("data/kpa/vkx_font.kpa: cannot be opened (no such file)"));
+    EXPECT_TRUE(reports.mention("; showing the fallback screen"));
+    EXPECT_TRUE(reports.mention("the stage failed; the run ends"));
+  }
+  testing_support::ReportedProblems reports;
+  GameOptions options;
+  options.tickLimit = 120;
+  EXPECT_EQ(runGame(options), 0);
+  EXPECT_EQ(reports.all(), std::vector<std::string>{
+                               "data/kpa/vkx_font.kpa: cannot be opened (no such file); showing "
+                               "the fallback screen"});
 }
 
 TEST_F(StartupTest, FailedSoundOnlyWarns) {
