@@ -12,6 +12,7 @@
 #include "core/engine_hooks.h"
 #include "input/input_system.h"
 #include "input/replay_controller.h"
+#include "platform/regular_file.h"
 #include "render/draw_command.h"
 #include "render/draw_system.h"
 #include "scenes/rewind_buffer.h"
@@ -150,14 +151,14 @@ bool writeAtomically(const fs::path& path, const std::vector<std::uint8_t>& byte
 }
 
 // The file's bytes, at most what the longest state takes (and one byte more, so that a longer
-// file shows as too long). False when there is no such file.
+// file shows as too long). False when there is no such regular file: a FIFO or a directory in a
+// slot's place is an empty slot, never a wait.
 bool readStateFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  platform::RegularFile file(path);
+  if (!file.open()) return false;
   const std::size_t limit = STATE_HEADER_SIZE + 4 * MAX_STATE_TICKS + STATE_CHECKSUM_SIZE + 1;
   bytes.resize(limit);
-  const std::size_t got = std::fread(bytes.data(), 1, limit, file);
-  std::fclose(file);
+  const std::size_t got = std::fread(bytes.data(), 1, limit, file.get());
   bytes.resize(got);
   return true;
 }
