@@ -119,6 +119,8 @@ void stateSeeds() {
   vk::StateOrigin other = vk::fuzzing::STATE_ORIGIN;
   other.stage = 0;
   save("state_other_stage.vks", vk::encodeSaveState(state, other));
+}
+
 // A plain (unsealed) archive: no sequences, one frame without image whose collision list is two
 // chains, (0,0)-(64,0)-(96,-32) and (120,-40)-(120,-100).
 std::vector<std::uint8_t> chainedArchive() {

@@ -51,7 +51,8 @@ std::vector<std::uint8_t> readAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(RecordingName, IsTheBuildPatternWithTheStartTime) {
+// Sunday 5 December 2026, 09:02:28.
+std::tm sampleStartTime() {
   std::tm t{};
   t.tm_wday = 0;
   t.tm_mon = 11;
@@ -60,6 +61,11 @@ TEST(RecordingName, IsTheBuildPatternWithTheStartTime) {
   t.tm_min = 2;
   t.tm_sec = 28;
   t.tm_year = 126;
+  return t;
+}
+
+TEST(RecordingName, IsTheBuildPatternWithTheStartTime) {
+  const std::tm t = sampleStartTime();
   EXPECT_EQ(recordingFileName(t), "Input Record 2X Sun Dec 05 09'02'28 2026.VKR");
 }
 
@@ -173,13 +179,7 @@ TEST_F(RecordingTest, AKeyboardServingBothPlayersCountsTwoFramesPerTick) {
 // Two runs started in the same second must not share (or empty) one recording: the second gets
 // the next copy number, and an existing file keeps its bytes.
 TEST_F(RecordingTest, ARecordingNeverReplacesAnExistingFile) {
-  std::tm t{};
-  t.tm_mon = 11;
-  t.tm_mday = 5;
-  t.tm_hour = 9;
-  t.tm_min = 2;
-  t.tm_sec = 28;
-  t.tm_year = 126;
+  const std::tm t = sampleStartTime();
   fs::create_directory("rec");
   std::ofstream("rec/Input Record 2X Sun Dec 05 09'02'28 2026.VKR") << "earlier run";
   std::string path;
