@@ -7,8 +7,10 @@
 set -uo pipefail
 bin=${1:?usage: window_check.sh PROGRAM}
 command -v xdotool >/dev/null || { echo "window_check: needs xdotool" >&2; exit 2; }
-# Waits up to 20 s for a command to succeed (a loaded machine starts things slowly).
+# Waits up to 20 s (or 60 s) for a command to succeed (a loaded machine starts things slowly: the
+# program's first window can take longer than 20 s when other tests draw beside it).
 within20s() { for _ in $(seq 1 80); do "$@" && return 0; sleep 0.25; done; return 1; }
+within60s() { for _ in $(seq 1 240); do "$@" && return 0; sleep 0.25; done; return 1; }
 # A display of its own: WINDOW_CHECK_DISPLAY if set, otherwise the first free one, which Xvfb
 # picks and writes to the file (so runs side by side never share a server).
 displayfile=$(mktemp)
@@ -32,7 +34,7 @@ gameWindow() { xdotool search --name Veskorun 2>/dev/null | head -1; }
 hasGameWindow() { [ -n "$(gameWindow)" ]; }
 fail() { echo "== FAILED: $*"; kill $game 2>/dev/null; exit 1; }
 alive() { kill -0 $game 2>/dev/null; }
-within20s hasGameWindow || fail "no game window"
+within60s hasGameWindow || fail "no game window"
 sleep 1
 main=$(gameWindow)
 xdotool mousemove 600 500 windowfocus "$main"; sleep 0.3
