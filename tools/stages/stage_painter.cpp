@@ -430,4 +430,9 @@ void writePreview(const StageDescription& stage, const StagePictures& pictures,
   if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(path + ": cannot write the preview");
 }
 
+void drawObjectSprites(cairo_t* cr, const StageDescription& stage,
+                       const std::vector<NamedArchive>& objects) {
+  drawObjects(cr, stage, objects);
+}
+
 }  // namespace vk::tools

@@ -42,4 +42,9 @@ WriterArchive stageArchive(const StageDescription& stage, const StagePictures& p
 void writePreview(const StageDescription& stage, const StagePictures& pictures,
                   const std::vector<NamedArchive>& objects, const std::string& path);
 
+// The objects' sprites at their places (from `objects`, at the build's scale) and the lines the
+// moving ones travel, as the preview draws them; the stage editor draws its view with it.
+void drawObjectSprites(cairo_t* cr, const StageDescription& stage,
+                       const std::vector<NamedArchive>& objects);
+
 }  // namespace vk::tools
