@@ -88,6 +88,9 @@ class Editor {
       : session_(session), palette_(palette), options_(options) {}
 
   int run() {
+    // A termination signal ends the editor as it ends any program; only the window's close button
+    // asks about unsaved changes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "veskorun-editor: %s\n", SDL_GetError());
       return 1;
@@ -282,6 +285,7 @@ class Editor {
     }
     if (selection_.what == Pick::Point || selection_.what == Pick::Object || selection_.what == Pick::Start) {
       dragging_ = true;
+      dragMouse_ = mouse;
       dragFrom_ = at;
       dragOrigin_ = selectedPosition();
       session_.beginGesture();
@@ -350,7 +354,7 @@ class Editor {
       setStatus("Select a point or a segment of a chain first", true);
       return;
     }
-    const ImVec2 at = toStage(ImGui::GetIO().MousePos);
+    const ImVec2 at = toStage(mouse_);
     const int chain = selection_.chain, after = selection_.vertex;
     if (apply([&](StageDocument& d) { d.insertPoint(chain, after, snap(at.x), snap(at.y)); })) {
       selection_ = {Pick::Point, chain, after + 1, -1};
@@ -392,7 +396,7 @@ class Editor {
     }
     std::optional<PlayPoint> from;
     if (fromMouse) {
-      const ImVec2 at = toStage(ImGui::GetIO().MousePos);
+      const ImVec2 at = toStage(mouse_);
       from = PlayPoint{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))};
     }
     try {
@@ -416,11 +420,9 @@ class Editor {
       setStatus("Back from playing", false);
       return;
     }
-    while (!errors.empty() && errors.back() == '\n') errors.pop_back();
-    const std::size_t last = errors.rfind('\n');
-    setStatus("The game ended with " + std::to_string(code) +
-                  (errors.empty() ? std::string() : ": " + errors.substr(last == std::string::npos ? 0 : last + 1)),
-              true);
+    // The first line says what went wrong (a description's "FILE:LINE: what", a refused option).
+    const std::string first = errors.substr(0, errors.find('\n'));
+    setStatus("The game ended with " + std::to_string(code) + (first.empty() ? std::string() : ": " + first), true);
   }
 
   // ---- events ----
@@ -428,6 +430,17 @@ class Editor {
   // False when the window is to close.
   bool handleEvent(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    // The canvas follows the window's own mouse events: ImGui's polled state can miss a press and
+    // release between two frames.
+    if (e.type == SDL_MOUSEMOTION) mouse_ = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT) {
+      mouse_ = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      leftDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+      if (leftDown_) {
+        pendingPress_ = true;
+        pendingDouble_ = e.button.clicks >= 2;
+      }
+    }
     if (e.type == SDL_QUIT) {
       if (session_.modified() && !quitWarned_) {
         quitWarned_ = true;
@@ -458,7 +471,7 @@ class Editor {
         insertPointAtMouse();
         break;
       case SDLK_n:
-        newChainAt(toStage(ImGui::GetIO().MousePos));
+        newChainAt(toStage(mouse_));
         break;
       case SDLK_f:
         frontSeeThrough_ = !frontSeeThrough_;
@@ -477,28 +490,29 @@ class Editor {
     return true;
   }
 
-  void handleCanvasMouse(int w, int h) {
+  void handleCanvasMouse(int w) {
     ImGuiIO& io = ImGui::GetIO();
     if (dragging_) {
-      if (ImGui::IsMouseDown(0)) {
-        if (io.MouseDelta.x != 0 || io.MouseDelta.y != 0) dragTo(io.MousePos);
-      } else {
-        release();
-      }
+      if (mouse_.x != dragMouse_.x || mouse_.y != dragMouse_.y) dragTo(mouse_);
+      dragMouse_ = mouse_;
+      if (!leftDown_) release();
       return;
     }
-    if (io.WantCaptureMouse || io.MousePos.x >= static_cast<float>(w) - PANEL_WIDTH) return;
-    if (ImGui::IsMouseClicked(0)) pressCanvas(io.MousePos, ImGui::IsMouseDoubleClicked(0));
+    const bool onCanvas = !io.WantCaptureMouse && mouse_.x < static_cast<float>(w) - PANEL_WIDTH;
+    if (pendingPress_) {
+      pendingPress_ = false;
+      if (onCanvas) pressCanvas(mouse_, pendingDouble_);
+    }
+    if (!onCanvas) return;
     if (ImGui::IsMouseDragging(1) || ImGui::IsMouseDragging(2)) {
       origin_.x += io.MouseDelta.x;
       origin_.y += io.MouseDelta.y;
     }
     if (io.MouseWheel != 0) {
-      const ImVec2 at = toStage(io.MousePos);
+      const ImVec2 at = toStage(mouse_);
       zoom_ = std::clamp(zoom_ * std::pow(1.15f, io.MouseWheel), 0.2f, 8.0f);
-      origin_ = ImVec2(io.MousePos.x - at.x * zoom_, io.MousePos.y - at.y * zoom_);
+      origin_ = ImVec2(mouse_.x - at.x * zoom_, mouse_.y - at.y * zoom_);
     }
-    (void)h;
   }
 
   // ---- drawing ----
@@ -872,7 +886,10 @@ class Editor {
       if (needsRepaint_) {
         paintMs_ = view_->repaint(doc().compiled(), frontSeeThrough_ ? 0.55 : 1.0);
         needsRepaint_ = false;
-        if (!options_.capture.empty()) std::fprintf(stderr, "veskorun-editor: painted in %.1f ms\n", paintMs_);
+        if (!options_.capture.empty()) {
+          std::fprintf(stderr, "veskorun-editor: painted in %.1f ms (%.1f ms of processor time)\n", paintMs_,
+                       view_->lastCpuMs());
+        }
       }
       int nw = 0, nh = 0;
       SDL_GetWindowSize(window_, &nw, &nh);
@@ -880,7 +897,7 @@ class Editor {
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
       ImGui::NewFrame();
-      handleCanvasMouse(w, h);
+      handleCanvasMouse(w);
       drawCanvas();
       drawPanel(w, h);
       ImGui::Render();
@@ -912,6 +929,11 @@ class Editor {
   bool needsRepaint_ = true;
   bool dragging_ = false;
   bool quitWarned_ = false;
+  ImVec2 mouse_{0, 0};  // from the window's own motion events, for the keys that act at the mouse
+  bool leftDown_ = false;
+  bool pendingPress_ = false;
+  bool pendingDouble_ = false;
+  ImVec2 dragMouse_{0, 0};
   ImVec2 dragFrom_{0, 0};
   ImVec2 dragOrigin_{0, 0};
   Selection selection_;

@@ -4,11 +4,23 @@
 #include <GL/gl.h>
 #include <cairo.h>
 
+#include <time.h>
+
 #include <chrono>
 
 #include "tools/stages/stage_painter.h"
 
 namespace vk::editor {
+
+namespace {
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+}  // namespace
 
 StageView::StageView(tools::Palette palette)
     : palette_(std::move(palette)), objects_(tools::drawObjectArchives(palette_)) {}
@@ -19,6 +31,7 @@ StageView::~StageView() {
 
 double StageView::repaint(const tools::StageDescription& stage, double frontAlpha) {
   const auto begin = std::chrono::steady_clock::now();
+  const double cpuBegin = threadCpuMs();
   tools::StagePictures pictures;
   tools::paintStage(stage, palette_, pictures);
   cairo_surface_t* s =
@@ -44,6 +57,7 @@ double StageView::repaint(const tools::StageDescription& stage, double frontAlph
                GL_UNSIGNED_BYTE, cairo_image_surface_get_data(s));
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   cairo_surface_destroy(s);
+  cpuMs_ = threadCpuMs() - cpuBegin;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 

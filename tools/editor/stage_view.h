@@ -23,11 +23,15 @@ class StageView {
   // opaque the front picture is (the game draws it at 1). Returns the milliseconds it took.
   double repaint(const tools::StageDescription& stage, double frontAlpha);
   unsigned texture() const { return texture_; }
+  // The processor time of the last repaint, in milliseconds (on a busy machine the wall time
+  // also holds the time other programs ran).
+  double lastCpuMs() const { return cpuMs_; }
 
  private:
   tools::Palette palette_;
   std::vector<tools::NamedArchive> objects_;
   unsigned texture_ = 0;
+  double cpuMs_ = 0;
 };
 
 }  // namespace vk::editor

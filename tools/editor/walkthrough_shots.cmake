@@ -3,14 +3,13 @@
 #   cmake -DEDITOR=veskorun-editor -DSTEPS=<docs/editor> -DOUT=<folder> -P this file
 # The editor draws through SDL's off-screen driver, so no display is needed.
 set(steps 1_floor 2_slope 3_loop 4_bridge 5_spring)
-set(selections "chain;0" "point;0" "chain;2" "object;2" "object;5")
+set(selections chain:0 point:0 chain:2 object:2 object:5)
 file(MAKE_DIRECTORY ${OUT}/work)
 set(scripts)
 foreach(i RANGE 4)
   list(GET steps ${i} step)
   list(GET selections ${i} selection)
-  string(REPLACE ";" " " selection "${selection}")
-  separate_arguments(selection)
+  string(REPLACE ":" ";" selection "${selection}")
   list(APPEND scripts --script ${STEPS}/${step}.edit)
   file(REMOVE ${OUT}/work/my_first.stage)
   execute_process(
