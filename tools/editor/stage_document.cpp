@@ -232,6 +232,15 @@ int StageDocument::insertionLine(const std::vector<PlacementEntry>& entries) con
   return static_cast<int>(lines_.size());
 }
 
+void StageDocument::changeWords(int line, const std::function<void(std::vector<std::string>&)>& change) {
+  std::vector<std::string> lines = lines_;
+  std::string& text = lines[static_cast<std::size_t>(line)];
+  std::vector<std::string> words = tools::sourceWords(text);
+  change(words);
+  text = rewriteLine(text, words);
+  adopt(std::move(lines));
+}
+
 void StageDocument::insertPoint(int chainIndex, int after, int x, int y) {
   const ChainCommand& cmd = command(chainIndex, after);
   std::vector<std::string> lines = lines_;
@@ -254,13 +263,10 @@ void StageDocument::movePoint(int chainIndex, int vertex, double x, double y) {
   const ChainCommand& cmd = command(chainIndex, vertex);
   if (cmd.kind == CommandKind::Close) throw EditError("'close' has no point of its own");
   if (cmd.kind != CommandKind::Arc) x = std::round(x), y = std::round(y);
-  std::vector<std::string> lines = lines_;
-  std::string& line = lines[static_cast<std::size_t>(cmd.line)];
-  std::vector<std::string> words = tools::sourceWords(line);
-  words[1] = formatNumber(x);
-  words[2] = formatNumber(y);
-  line = rewriteLine(line, words);
-  adopt(std::move(lines));
+  changeWords(cmd.line, [&](std::vector<std::string>& words) {
+    words[1] = formatNumber(x);
+    words[2] = formatNumber(y);
+  });
 }
 
 void StageDocument::deletePoint(int chainIndex, int vertex) {
@@ -282,27 +288,21 @@ void StageDocument::deletePoint(int chainIndex, int vertex) {
 void StageDocument::setSweep(int chainIndex, int vertex, double sweep) {
   const ChainCommand& cmd = command(chainIndex, vertex);
   if (cmd.kind != CommandKind::Arc) throw EditError("point " + std::to_string(vertex) + " is not an arc");
-  std::vector<std::string> lines = lines_;
-  std::string& line = lines[static_cast<std::size_t>(cmd.line)];
-  std::vector<std::string> words = tools::sourceWords(line);
-  words[3] = formatNumber(sweep);
-  line = rewriteLine(line, words);
-  adopt(std::move(lines));
+  changeWords(cmd.line, [&](std::vector<std::string>& words) {
+    words[3] = formatNumber(sweep);
+  });
 }
 
 void StageDocument::setChainOption(int chainIndex, const std::string& key, const std::string& value) {
   const ChainEntry& c = chain(chainIndex);
-  std::vector<std::string> lines = lines_;
-  std::string& line = lines[static_cast<std::size_t>(c.line)];
-  std::vector<std::string> words = tools::sourceWords(line);
-  const std::string option = key + '=' + value;
-  const auto found = std::find_if(words.begin() + 1, words.end(), [&](const std::string& w) {
-    return w.compare(0, key.size() + 1, key + '=') == 0;
+  changeWords(c.line, [&](std::vector<std::string>& words) {
+    const std::string option = key + '=' + value;
+    const auto found = std::find_if(words.begin() + 1, words.end(), [&](const std::string& w) {
+      return w.compare(0, key.size() + 1, key + '=') == 0;
+    });
+    if (found != words.end()) *found = option;
+    else words.push_back(option);
   });
-  if (found != words.end()) *found = option;
-  else words.push_back(option);
-  line = rewriteLine(line, words);
-  adopt(std::move(lines));
 }
 
 void StageDocument::addChain(int x0, int y0, int x1, int y1,
@@ -340,23 +340,17 @@ void StageDocument::addObject(const std::string& kind, int x, int y, std::uint32
 
 void StageDocument::moveObject(int index, int x, int y) {
   const PlacementEntry& o = object(index);
-  std::vector<std::string> lines = lines_;
-  std::string& line = lines[static_cast<std::size_t>(o.line)];
-  std::vector<std::string> words = tools::sourceWords(line);
-  words[2] = formatNumber(x);
-  words[3] = formatNumber(y);
-  line = rewriteLine(line, words);
-  adopt(std::move(lines));
+  changeWords(o.line, [&](std::vector<std::string>& words) {
+    words[2] = formatNumber(x);
+    words[3] = formatNumber(y);
+  });
 }
 
 void StageDocument::setObjectParam(int index, std::uint32_t param) {
   const PlacementEntry& o = object(index);
-  std::vector<std::string> lines = lines_;
-  std::string& line = lines[static_cast<std::size_t>(o.line)];
-  std::vector<std::string> words = tools::sourceWords(line);
-  words[4] = formatParam(param, words[4]);
-  line = rewriteLine(line, words);
-  adopt(std::move(lines));
+  changeWords(o.line, [&](std::vector<std::string>& words) {
+    words[4] = formatParam(param, words[4]);
+  });
 }
 
 void StageDocument::deleteObject(int index) {

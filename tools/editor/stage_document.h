@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -98,6 +99,8 @@ class StageDocument {
   StageDocument() = default;
   // Takes the lines when they compile; throws EditError and keeps the old ones otherwise.
   void adopt(std::vector<std::string> lines);
+  // Rewrites the words of one line (rewriteLine) and adopts the result.
+  void changeWords(int line, const std::function<void(std::vector<std::string>&)>& change);
   const ChainEntry& chain(int index) const;
   const ChainCommand& command(int chain, int vertex) const;
   const PlacementEntry& object(int index) const;
