@@ -3,16 +3,19 @@
 // session with undo and redo writes the expected text.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/temp_working_directory.h"
 #include "tools/editor/edit_session.h"
 #include "tools/editor/object_kinds.h"
 #include "tools/editor/play_command.h"
+#include "tools/editor/play_launcher.h"
 #include "tools/kpa/archive_writer.h"
 #include "tools/stages/palette.h"
 #include "tools/stages/stage_painter.h"
@@ -319,6 +322,40 @@ TEST(PlayCommand, NamesTheProgramOfTheScale) {
   EXPECT_EQ(playCommand("bin", 1, "a.stage", 2, PlayPoint{-40, 512}),
             (Args{"bin/showcase1x", "--window", "--stage-file", "a.stage", "--players", "2",
                   "--start-at", "-40", "512"}));
+}
+
+// The game gets a copy of the description, sees it updated while it runs, and its exit code and
+// standard error come back; the copy goes when the game ends.
+TEST(PlayLauncher, RunsTheGameOnACopyAndReportsItsEnd) {
+  PlayLauncher launcher;
+  const std::string copy = launcher.prepare("my_hill", "stage my_hill 1\n");
+  EXPECT_EQ(std::filesystem::path(copy).filename(), "my_hill.stage");
+  EXPECT_EQ(readFile(copy), "stage my_hill 1\n");
+  launcher.update("stage my_hill 2\n");
+  EXPECT_EQ(readFile(copy), "stage my_hill 2\n");
+  // A stand-in for the game: it prints the description it was given and fails.
+  launcher.start({"/bin/sh", "-c", "cat \"$0\" >&2; echo 'a.stage:3: bad' >&2; exit 3", copy});
+  EXPECT_TRUE(launcher.running());
+  int code = -1;
+  std::string errors;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!launcher.finished(code, errors) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(launcher.running());
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(errors, "stage my_hill 2\na.stage:3: bad\n");
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(copy).parent_path()));
+
+  launcher.prepare("my_hill", "stage my_hill 1\n");
+  try {
+    launcher.start({"/nonexistent/showcase2x", "--window"});
+    ADD_FAILURE() << "started";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/showcase2x: "), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(launcher.running());
 }
 
 }  // namespace
