@@ -322,6 +322,19 @@ TEST(PlayCommand, NamesTheProgramOfTheScale) {
   EXPECT_EQ(playCommand("bin", 1, "a.stage", 2, PlayPoint{-40, 512}),
             (Args{"bin/showcase1x", "--window", "--stage-file", "a.stage", "--players", "2",
                   "--start-at", "-40", "512"}));
+  EXPECT_EQ(playCommand("b/bin", 4, "c.stage", 1, std::nullopt, "b/data"),
+            (Args{"b/bin/showcase4x", "--window", "--stage-file", "c.stage", "--data", "b/data"}));
+}
+
+// A build tree's programs get its data folder; an installed program (no data beside bin/) none.
+TEST(PlayCommand, FindsTheBuildTreesData) {
+  vk::testing_support::TempWorkingDirectory dir;
+  dir.enter();
+  std::filesystem::create_directories("tree/bin");
+  std::filesystem::create_directories("tree/data/kpa");
+  EXPECT_EQ(buildTreeData("tree/bin"), "");
+  std::ofstream("tree/data/kpa/vkx_font.kpa") << "font";
+  EXPECT_EQ(buildTreeData("tree/bin"), "tree/data");
 }
 
 // The game gets a copy of the description, sees it updated while it runs, and its exit code and

@@ -401,7 +401,8 @@ class Editor {
     }
     try {
       const std::string copy = launcher_.prepare(doc().compiled().name, doc().text());
-      const auto command = playCommand(programDirectory(), scale(), copy, players_, from);
+      const std::string programs = programDirectory();
+      const auto command = playCommand(programs, scale(), copy, players_, from, buildTreeData(programs));
       launcher_.start(command);
       setStatus("Playing in " + std::filesystem::path(command[0]).filename().string() +
                     ": edits reach it as you make them; close its window to come back",

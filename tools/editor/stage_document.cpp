@@ -162,8 +162,10 @@ void StageDocument::adopt(std::vector<std::string> lines) {
         cmd.x = toNumber(w[1]);
         cmd.y = toNumber(w[2]);
         cmd.sweep = toNumber(w[3]);
-      } else {
+      } else if (w[0] == "close") {
         cmd.kind = CommandKind::Close;
+      } else {
+        continue;
       }
       c.commands.push_back(cmd);
     } else if (w[0] == "chain") {
