@@ -720,7 +720,9 @@ class Editor {
       const ChainCommand cmd = current.commands[static_cast<std::size_t>(v)];
       if (cmd.kind == CommandKind::Arc) {
         float sweep = static_cast<float>(cmd.sweep);
+        ImGui::PushTextWrapPos(0);
         ImGui::TextDisabled("Sweep: degrees clockwise on screen; negative turns the other way.");
+        ImGui::PopTextWrapPos();
         if (ImGui::InputFloat("sweep", &sweep, 5.0f, 45.0f, "%.1f", ImGuiInputTextFlags_EnterReturnsTrue)) {
           apply([&](StageDocument& d) { d.setSweep(c, v, sweep); });
         }
