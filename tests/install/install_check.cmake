@@ -1,6 +1,7 @@
 # The installed programs, checked from outside the build tree. One step per run:
 #   cmake -DSTEP=<step> -DBUILD=<build tree> -DOUT=<scratch folder> [-DPROGRAM=showcaseNx] -P this file
-# install:  `cmake --install` into OUT/prefix (a fresh one).
+# install:  `cmake --install` into OUT/prefix (a fresh one): the four programs, the stage editor
+#           and the data.
 # run:      PROGRAM --headless --ticks 600 from an empty folder with a clean HOME and no XDG
 #           variables: exits 0, keeps its settings and recording under HOME's XDG folders and
 #           writes nothing to its working directory.
@@ -41,6 +42,9 @@ if(STEP STREQUAL "install")
       fail("bin/showcase${n}x was not installed")
     endif()
   endforeach()
+  if(NOT EXISTS ${prefix}/bin/veskorun-editor)
+    fail("bin/veskorun-editor (the stage editor) was not installed")
+  endif()
   if(NOT EXISTS ${prefix}/share/veskorun/data/kpa/vkx_font.kpa)
     fail("the data was not installed under share/veskorun/data")
   endif()
