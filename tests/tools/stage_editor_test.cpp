@@ -45,11 +45,14 @@ chain layer=0 fill=below
 end
 )";
 
-EditSession baseSession() { return EditSession(StageDocument::parse(BASE, "test.stage"), "test.stage"); }
+EditSession baseSession() {
+  return EditSession(StageDocument::parse(BASE, "test.stage"), "test.stage");
+}
 
 std::vector<std::uint8_t> compiledArchive(const std::string& path) {
   using namespace vk::tools;
-  static const Palette palette = Palette::load(std::string(VESKORUN_SOURCE_DIR) + "/content/palette.txt");
+  static const Palette palette =
+      Palette::load(std::string(VESKORUN_SOURCE_DIR) + "/content/palette.txt");
   const StageDescription stage = loadStageDescription(path);
   StagePictures pictures;
   paintStage(stage, palette, pictures);
@@ -62,7 +65,8 @@ class BuiltInStageRoundTrip : public ::testing::TestWithParam<const char*> {};
 // start moved away and back leaves the text as it was; each command's flattened points are
 // where the compiler put them.
 TEST_P(BuiltInStageRoundTrip, SavesTheSameTextAndArchive) {
-  const std::string path = std::string(VESKORUN_SOURCE_DIR) + "/content/stages/" + GetParam() + ".stage";
+  const std::string path =
+      std::string(VESKORUN_SOURCE_DIR) + "/content/stages/" + GetParam() + ".stage";
   const std::string original = readFile(path);
   EditSession session = EditSession::open(path, 2);
   EXPECT_EQ(session.document().text(), original);
@@ -86,8 +90,10 @@ TEST_P(BuiltInStageRoundTrip, SavesTheSameTextAndArchive) {
   }
 
   for (int c = 0; c < static_cast<int>(doc.chains().size()); ++c) {
-    for (int v = 0; v < static_cast<int>(doc.chains()[static_cast<std::size_t>(c)].commands.size()); ++v) {
-      const ChainCommand cmd = doc.chains()[static_cast<std::size_t>(c)].commands[static_cast<std::size_t>(v)];
+    for (int v = 0; v < static_cast<int>(doc.chains()[static_cast<std::size_t>(c)].commands.size());
+         ++v) {
+      const ChainCommand cmd =
+          doc.chains()[static_cast<std::size_t>(c)].commands[static_cast<std::size_t>(v)];
       if (cmd.kind == CommandKind::Close) continue;
       try {
         session.edit([&](StageDocument& d) { d.movePoint(c, v, cmd.x + 1, cmd.y + 1); });
@@ -168,7 +174,8 @@ end
 TEST(EditSession, AGestureIsOneUndoStep) {
   EditSession session = baseSession();
   session.beginGesture();
-  for (int x = 401; x <= 410; ++x) session.edit([&](StageDocument& d) { d.movePoint(0, 1, x, 700); });
+  for (int x = 401; x <= 410; ++x)
+    session.edit([&](StageDocument& d) { d.movePoint(0, 1, x, 700); });
   session.endGesture();
   EXPECT_NE(session.document().text().find("  to 410 700      # the floor"), std::string::npos);
   session.undo();
@@ -185,21 +192,26 @@ struct EditCase {
 TEST(StageDocument, EditsChangeOnlyTheirLines) {
   const EditCase cases[] = {
       {"set-chain 0 fill band", "chain layer=0 fill=below", "chain layer=0 fill=band"},
-      {"set-chain 0 material stone", "chain layer=0 fill=below", "chain layer=0 fill=below material=stone"},
+      {"set-chain 0 material stone", "chain layer=0 fill=below",
+       "chain layer=0 fill=below material=stone"},
       {"move-point 0 1 400 650", "  to 400 700      # the floor", "  to 400 650      # the floor"},
-      {"delete-point 0 0", "  at 0 700\n  to 400 700      # the floor", "  at 400 700      # the floor"},
+      {"delete-point 0 0", "  at 0 700\n  to 400 700      # the floor",
+       "  at 400 700      # the floor"},
       {"delete-point 0 2", "\n  to 600 600\n", "\n"},
       {"insert-arc 0 2 600 500 -90", "  to 600 600\n", "  to 600 600\n  arc 600 500 -90\n"},
       {"set-param 0 0x82", "0x00000000   # on", "0x00000082   # on"},
       {"set-param 0 7", "0x00000000   # on", "0x00000007   # on"},
-      {"add-object Bridge 200 700 8", "# on the floor\n", "# on the floor\nobject Bridge 200 700 0x00000008\n"},
+      {"add-object Bridge 200 700 8", "# on the floor\n",
+       "# on the floor\nobject Bridge 200 700 0x00000008\n"},
       {"move-start 2 150 200", "# player 1\n", "# player 1\nstart 150 200\n"},
       {"move-start 1 5 5", "start 100 200   # player 1", "start 5 5       # player 1"},
       {"move-start 1 1000 2000", "start 100 200   # player 1", "start 1000 2000 # player 1"},
       {"add-chain 600 600 900 600 layer=1 picture=front", "end\n",
        "end\n\nchain layer=1 picture=front\n  at 600 600\n  to 900 600\nend\n"},
       {"delete-object 0", "object Spring 300 700 0x00000000   # on the floor\n", ""},
-      {"delete-chain 0", "chain layer=0 fill=below\n  at 0 700\n  to 400 700      # the floor\n  to 600 600\nend\n", ""},
+      {"delete-chain 0",
+       "chain layer=0 fill=below\n  at 0 700\n  to 400 700      # the floor\n  to 600 600\nend\n",
+       ""},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.command);
@@ -247,7 +259,9 @@ TEST(StageDocument, RefusedEditsChangeNothing) {
     EXPECT_FALSE(session.canUndo());
   }
   // The first point goes only when a plain run follows it.
-  EditSession session(StageDocument::parse("stage a 1\nstart 0 0\nchain\n  at 0 0\n  arc 50 0 90\nend\n", "a"), "a");
+  EditSession session(
+      StageDocument::parse("stage a 1\nstart 0 0\nchain\n  at 0 0\n  arc 50 0 90\nend\n", "a"),
+      "a");
   EXPECT_THROW(session.run("delete-point 0 0"), EditError);
 }
 
@@ -286,7 +300,8 @@ TEST(EditSession, TheWalkthroughBuildsItsStage) {
   vk::testing_support::TempWorkingDirectory dir;
   dir.enter();
   EditSession session = EditSession::open("my_first.stage", 2);
-  for (const char* step : {"1_floor.edit", "2_slope.edit", "3_loop.edit", "4_bridge.edit", "5_spring.edit"}) {
+  for (const char* step :
+       {"1_floor.edit", "2_slope.edit", "3_loop.edit", "4_bridge.edit", "5_spring.edit"}) {
     SCOPED_TRACE(step);
     ASSERT_NO_THROW(session.runScript(readFile(docs + step), step));
   }
@@ -308,7 +323,7 @@ TEST(ObjectKinds, FieldsReadAndWriteTheirBits) {
   EXPECT_EQ(spring->fields[1].set(0x82u, 0), 0x80u);
   const ObjectKind* switcher = findObjectKind("PathSwitcher");
   ASSERT_NE(switcher, nullptr);
-  EXPECT_EQ(switcher->fields[0].get(0x8Bu), 3u);       // half length 256
+  EXPECT_EQ(switcher->fields[0].get(0x8Bu), 3u);  // half length 256
   EXPECT_EQ(crossingHalfLength(0x8Bu, 2), 512);
   EXPECT_EQ(crossingHalfLength(0x88u, 1), 32);
 }
@@ -366,7 +381,8 @@ TEST(PlayLauncher, RunsTheGameOnACopyAndReportsItsEnd) {
     launcher.start({"/nonexistent/showcase2x", "--window"});
     ADD_FAILURE() << "started";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/showcase2x: "), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/showcase2x: "), std::string::npos)
+        << e.what();
   }
   EXPECT_FALSE(launcher.running());
 }

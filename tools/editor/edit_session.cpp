@@ -149,7 +149,9 @@ void EditSession::run(const std::string& commandLine) {
   std::function<void(StageDocument&)> change;
   if (c == "insert-point") {
     expectCount(w, 5);
-    change = [&](StageDocument& d) { d.insertPoint(whole(w, 1), whole(w, 2), whole(w, 3), whole(w, 4)); };
+    change = [&](StageDocument& d) {
+      d.insertPoint(whole(w, 1), whole(w, 2), whole(w, 3), whole(w, 4));
+    };
   } else if (c == "insert-arc") {
     expectCount(w, 6);
     change = [&](StageDocument& d) {
@@ -157,7 +159,9 @@ void EditSession::run(const std::string& commandLine) {
     };
   } else if (c == "move-point") {
     expectCount(w, 5);
-    change = [&](StageDocument& d) { d.movePoint(whole(w, 1), whole(w, 2), number(w, 3), number(w, 4)); };
+    change = [&](StageDocument& d) {
+      d.movePoint(whole(w, 1), whole(w, 2), number(w, 3), number(w, 4));
+    };
   } else if (c == "delete-point") {
     expectCount(w, 3);
     change = [&](StageDocument& d) { d.deletePoint(whole(w, 1), whole(w, 2)); };

@@ -3,7 +3,8 @@
 //                   [--size WxH]
 // A file that does not exist starts a new stage of that name (at --scale, default 2), written
 // when saved. --script runs lines of the editor's command language (edit_session.h) first;
-// --script may be given more than once; --capture writes the window's first settled frame to a PNG and ends.
+// --script may be given more than once; --capture writes the window's first settled frame to a PNG
+// and ends.
 #include <cstdio>
 #include <cstring>
 #include <fstream>

@@ -67,8 +67,8 @@ float distanceToSegment(ImVec2 p, ImVec2 a, ImVec2 b) {
 }
 
 // A combo over fixed choices; true when another was chosen.
-bool choiceCombo(const char* label, const std::vector<const char*>& items, const std::string& current,
-                 std::string& chosen) {
+bool choiceCombo(const char* label, const std::vector<const char*>& items,
+                 const std::string& current, std::string& chosen) {
   bool changed = false;
   if (ImGui::BeginCombo(label, current.c_str())) {
     for (const char* item : items) {
@@ -99,8 +99,9 @@ class Editor {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow("Veskorun stage editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow("Veskorun stage editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options_.width, options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
       std::fprintf(stderr, "veskorun-editor: %s\n", SDL_GetError());
       SDL_Quit();
@@ -143,15 +144,19 @@ class Editor {
   int scale() const { return doc().compiled().scale; }
 
   ImVec2 toScreen(double x, double y) const {
-    return ImVec2(origin_.x + static_cast<float>(x) * zoom_, origin_.y + static_cast<float>(y) * zoom_);
+    return ImVec2(origin_.x + static_cast<float>(x) * zoom_,
+                  origin_.y + static_cast<float>(y) * zoom_);
   }
-  ImVec2 toStage(ImVec2 p) const { return ImVec2((p.x - origin_.x) / zoom_, (p.y - origin_.y) / zoom_); }
+  ImVec2 toStage(ImVec2 p) const {
+    return ImVec2((p.x - origin_.x) / zoom_, (p.y - origin_.y) / zoom_);
+  }
   int snap(float v) const { return static_cast<int>(std::lround(v / grid_)) * grid_; }
 
   void fitView(int w, int h) {
     const float cw = static_cast<float>(w) - PANEL_WIDTH;
     zoom_ = std::min(cw / 1280.0f, static_cast<float>(h) / 960.0f) * 0.96f;
-    origin_ = ImVec2((cw - 1280.0f * zoom_) / 2.0f, (static_cast<float>(h) - 960.0f * zoom_) / 2.0f);
+    origin_ =
+        ImVec2((cw - 1280.0f * zoom_) / 2.0f, (static_cast<float>(h) - 960.0f * zoom_) / 2.0f);
   }
 
   void applyStartSelection() {
@@ -203,15 +208,18 @@ class Editor {
         if (selection_.chain < 0 || selection_.chain >= chains) {
           selection_ = {};
         } else {
-          const int n = static_cast<int>(doc().chains()[static_cast<std::size_t>(selection_.chain)].commands.size());
+          const int n = static_cast<int>(
+              doc().chains()[static_cast<std::size_t>(selection_.chain)].commands.size());
           if (selection_.vertex >= n) selection_.vertex = n - 1;
         }
         break;
       case Pick::Object:
-        if (selection_.index < 0 || selection_.index >= static_cast<int>(doc().objects().size())) selection_ = {};
+        if (selection_.index < 0 || selection_.index >= static_cast<int>(doc().objects().size()))
+          selection_ = {};
         break;
       case Pick::Start:
-        if (selection_.index < 0 || selection_.index >= static_cast<int>(doc().starts().size())) selection_ = {};
+        if (selection_.index < 0 || selection_.index >= static_cast<int>(doc().starts().size()))
+          selection_ = {};
         break;
       case Pick::None:
         break;
@@ -269,7 +277,9 @@ class Editor {
     const ImVec2 at = toStage(mouse);
     if (placeKind_ >= 0) {
       const ObjectKind& kind = objectKinds()[static_cast<std::size_t>(placeKind_)];
-      if (apply([&](StageDocument& d) { d.addObject(kind.className, snap(at.x), snap(at.y), kind.defaultParam); })) {
+      if (apply([&](StageDocument& d) {
+            d.addObject(kind.className, snap(at.x), snap(at.y), kind.defaultParam);
+          })) {
         selection_ = {Pick::Object, -1, -1, static_cast<int>(doc().objects().size()) - 1};
         setStatus(std::string("Placed a ") + kind.className, false);
       }
@@ -283,7 +293,8 @@ class Editor {
       }
       return;
     }
-    if (selection_.what == Pick::Point || selection_.what == Pick::Object || selection_.what == Pick::Start) {
+    if (selection_.what == Pick::Point || selection_.what == Pick::Object ||
+        selection_.what == Pick::Start) {
       dragging_ = true;
       dragMouse_ = mouse;
       dragFrom_ = at;
@@ -295,7 +306,8 @@ class Editor {
   ImVec2 selectedPosition() const {
     switch (selection_.what) {
       case Pick::Point: {
-        const ChainCommand& c = doc().chains()[static_cast<std::size_t>(selection_.chain)]
+        const ChainCommand& c = doc()
+                                    .chains()[static_cast<std::size_t>(selection_.chain)]
                                     .commands[static_cast<std::size_t>(selection_.vertex)];
         return ImVec2(static_cast<float>(c.x), static_cast<float>(c.y));
       }
@@ -364,7 +376,8 @@ class Editor {
   void newChainAt(ImVec2 at) {
     const int x = snap(at.x), y = snap(at.y);
     if (apply([&](StageDocument& d) {
-          d.addChain(x - 128, y, x + 128, y, {{"layer", "0"}, {"picture", "back"}, {"fill", "below"}});
+          d.addChain(x - 128, y, x + 128, y,
+                     {{"layer", "0"}, {"picture", "back"}, {"fill", "below"}});
         })) {
       selection_ = {Pick::Chain, static_cast<int>(doc().chains().size()) - 1, 1, -1};
     }
@@ -402,7 +415,8 @@ class Editor {
     try {
       const std::string copy = launcher_.prepare(doc().compiled().name, doc().text());
       const std::string programs = programDirectory();
-      const auto command = playCommand(programs, scale(), copy, players_, from, buildTreeData(programs));
+      const auto command =
+          playCommand(programs, scale(), copy, players_, from, buildTreeData(programs));
       launcher_.start(command);
       setStatus("Playing in " + std::filesystem::path(command[0]).filename().string() +
                     ": edits reach it as you make them; close its window to come back",
@@ -423,7 +437,9 @@ class Editor {
     }
     // The first line says what went wrong (a description's "FILE:LINE: what", a refused option).
     const std::string first = errors.substr(0, errors.find('\n'));
-    setStatus("The game ended with " + std::to_string(code) + (first.empty() ? std::string() : ": " + first), true);
+    setStatus("The game ended with " + std::to_string(code) +
+                  (first.empty() ? std::string() : ": " + first),
+              true);
   }
 
   // ---- events ----
@@ -433,8 +449,10 @@ class Editor {
     ImGui_ImplSDL2_ProcessEvent(&e);
     // The canvas follows the window's own mouse events: ImGui's polled state can miss a press and
     // release between two frames.
-    if (e.type == SDL_MOUSEMOTION) mouse_ = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT) {
+    if (e.type == SDL_MOUSEMOTION)
+      mouse_ = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+        e.button.button == SDL_BUTTON_LEFT) {
       mouse_ = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       leftDown_ = e.type == SDL_MOUSEBUTTONDOWN;
       if (leftDown_) {
@@ -541,9 +559,11 @@ class Editor {
         if (layer == 1) {
           for (ImVec2& p : shifted) p.x += 2, p.y += 2;
         }
-        dl->AddPolyline(shifted.data(), static_cast<int>(shifted.size()), layer == 0 ? LAYER0 : LAYER1, 0, 2.0f);
+        dl->AddPolyline(shifted.data(), static_cast<int>(shifted.size()),
+                        layer == 0 ? LAYER0 : LAYER1, 0, 2.0f);
       }
-      // Side flags: a tick into the solid (floor green, ceiling red, left wall yellow, right magenta).
+      // Side flags: a tick into the solid (floor green, ceiling red, left wall yellow, right
+      // magenta).
       if (chain.layers[0] || chain.layers[1]) {
         for (std::size_t i = 0; i + 1 < chain.points.size(); ++i) {
           const auto& a = chain.points[i];
@@ -561,7 +581,8 @@ class Editor {
                        {tools::SideFlags::LEFT_WALL, IM_COL32(255, 255, 26, 255), 6},
                        {tools::SideFlags::RIGHT_WALL, IM_COL32(255, 77, 255, 255), 6}};
           for (const auto& t : ticks) {
-            if ((a.flags & t.flag) != 0) dl->AddLine(m, ImVec2(m.x + n.x * t.length, m.y + n.y * t.length), t.colour, 1.5f);
+            if ((a.flags & t.flag) != 0)
+              dl->AddLine(m, ImVec2(m.x + n.x * t.length, m.y + n.y * t.length), t.colour, 1.5f);
           }
         }
       }
@@ -571,20 +592,27 @@ class Editor {
         const ChainCommand& cmd = cmds[v];
         if (cmd.kind == CommandKind::Close) continue;
         const ImVec2 h = toScreen(cmd.x, cmd.y);
-        const bool picked = selection_.what == Pick::Point && selected && selection_.vertex == static_cast<int>(v);
-        const ImU32 colour = picked ? SELECTED : (selected ? IM_COL32(255, 255, 255, 255) : IM_COL32(200, 200, 220, 200));
+        const bool picked =
+            selection_.what == Pick::Point && selected && selection_.vertex == static_cast<int>(v);
+        const ImU32 colour =
+            picked ? SELECTED
+                   : (selected ? IM_COL32(255, 255, 255, 255) : IM_COL32(200, 200, 220, 200));
         if (cmd.kind == CommandKind::Arc) {
-          if (cmd.firstPoint > 0) dl->AddLine(h, pts[static_cast<std::size_t>(cmd.firstPoint - 1)], IM_COL32(200, 200, 220, 120), 1.0f);
+          if (cmd.firstPoint > 0)
+            dl->AddLine(h, pts[static_cast<std::size_t>(cmd.firstPoint - 1)],
+                        IM_COL32(200, 200, 220, 120), 1.0f);
           dl->AddCircle(h, 5.0f, colour, 12, picked ? 3.0f : 1.5f);
         } else {
-          dl->AddRect(ImVec2(h.x - 4, h.y - 4), ImVec2(h.x + 4, h.y + 4), colour, 0, 0, picked ? 3.0f : 1.5f);
+          dl->AddRect(ImVec2(h.x - 4, h.y - 4), ImVec2(h.x + 4, h.y + 4), colour, 0, 0,
+                      picked ? 3.0f : 1.5f);
         }
       }
     }
 
     for (std::size_t i = 0; i < doc().objects().size(); ++i) {
       const PlacementEntry& o = doc().objects()[i];
-      const bool picked = selection_.what == Pick::Object && selection_.index == static_cast<int>(i);
+      const bool picked =
+          selection_.what == Pick::Object && selection_.index == static_cast<int>(i);
       const ImU32 colour = picked ? SELECTED : OBJECT;
       const ImVec2 p = toScreen(o.x, o.y);
       dl->AddLine(ImVec2(p.x - 7, p.y), ImVec2(p.x + 7, p.y), colour, picked ? 3.0f : 2.0f);
@@ -594,7 +622,10 @@ class Editor {
         const bool horizontal = (o.param & 4) != 0;
         const ImVec2 a = horizontal ? toScreen(o.x - half, o.y) : toScreen(o.x, o.y - half);
         const ImVec2 b = horizontal ? toScreen(o.x + half, o.y) : toScreen(o.x, o.y + half);
-        dl->AddLine(a, b, o.kind == "PathSwitcher" ? IM_COL32(120, 255, 160, 220) : IM_COL32(255, 200, 80, 220), 2.0f);
+        dl->AddLine(
+            a, b,
+            o.kind == "PathSwitcher" ? IM_COL32(120, 255, 160, 220) : IM_COL32(255, 200, 80, 220),
+            2.0f);
       }
       dl->AddText(ImVec2(p.x + 6, p.y - 18), colour, o.kind.c_str());
     }
@@ -602,7 +633,8 @@ class Editor {
       const PlacementEntry& s = doc().starts()[i];
       const bool picked = selection_.what == Pick::Start && selection_.index == static_cast<int>(i);
       const float hw = 9.0f * static_cast<float>(sc), hh = 20.0f * static_cast<float>(sc);
-      const ImU32 colour = picked ? SELECTED : (i == 0 ? IM_COL32(51, 255, 51, 255) : IM_COL32(255, 230, 51, 255));
+      const ImU32 colour =
+          picked ? SELECTED : (i == 0 ? IM_COL32(51, 255, 51, 255) : IM_COL32(255, 230, 51, 255));
       dl->AddRect(toScreen(s.x - hw, s.y - hh), toScreen(s.x + hw, s.y + hh), colour, 0, 0, 2.0f);
       dl->AddText(toScreen(s.x - hw, s.y - hh - 16 / zoom_), colour, i == 0 ? "P1" : "P2");
     }
@@ -629,13 +661,15 @@ class Editor {
     ImGui::SameLine();
     bool two = players_ == 2;
     if (ImGui::Checkbox("2 players", &two)) players_ = two ? 2 : 1;
-    if (ImGui::Checkbox("See through the front picture (F)", &frontSeeThrough_)) needsRepaint_ = true;
+    if (ImGui::Checkbox("See through the front picture (F)", &frontSeeThrough_))
+      needsRepaint_ = true;
     ImGui::SetNextItemWidth(100);
     if (ImGui::InputInt("grid", &grid_)) grid_ = std::clamp(grid_, 1, 64);
     ImGui::SameLine();
     ImGui::TextDisabled("painted in %.0f ms", paintMs_);
     if (!status_.empty()) {
-      ImGui::PushStyleColor(ImGuiCol_Text, statusIsError_ ? ERROR_TEXT : IM_COL32(170, 230, 170, 255));
+      ImGui::PushStyleColor(ImGuiCol_Text,
+                            statusIsError_ ? ERROR_TEXT : IM_COL32(170, 230, 170, 255));
       ImGui::TextWrapped("%s", status_.c_str());
       ImGui::PopStyleColor();
     }
@@ -679,11 +713,12 @@ class Editor {
       const char* fallback;
       std::vector<const char*> values;
     };
-    const Option options[] = {{"layer", "0", {"0", "1", "both", "none"}},
-                              {"picture", "back", {"back", "front", "none"}},
-                              {"fill", "below", {"below", "above", "inside", "band", "none"}},
-                              {"material", "earth", {"earth", "stone", "haze"}},
-                              {"flags", "auto", {"auto", "F", "C", "L", "R", "FR", "FL", "CR", "CL"}}};
+    const Option options[] = {
+        {"layer", "0", {"0", "1", "both", "none"}},
+        {"picture", "back", {"back", "front", "none"}},
+        {"fill", "below", {"below", "above", "inside", "band", "none"}},
+        {"material", "earth", {"earth", "stone", "haze"}},
+        {"flags", "auto", {"auto", "F", "C", "L", "R", "FR", "FL", "CR", "CL"}}};
     for (const Option& o : options) {
       std::string chosen;
       if (choiceCombo(o.key, o.values, optionOf(chain, o.key, o.fallback), chosen)) {
@@ -703,13 +738,22 @@ class Editor {
       const ChainCommand& cmd = current.commands[v];
       char label[96];
       switch (cmd.kind) {
-        case CommandKind::At: std::snprintf(label, sizeof label, "%zu  at %s %s", v, formatNumber(cmd.x).c_str(), formatNumber(cmd.y).c_str()); break;
-        case CommandKind::To: std::snprintf(label, sizeof label, "%zu  to %s %s", v, formatNumber(cmd.x).c_str(), formatNumber(cmd.y).c_str()); break;
-        case CommandKind::Arc:
-          std::snprintf(label, sizeof label, "%zu  arc around %s %s, %s degrees", v, formatNumber(cmd.x).c_str(),
-                        formatNumber(cmd.y).c_str(), formatNumber(cmd.sweep).c_str());
+        case CommandKind::At:
+          std::snprintf(label, sizeof label, "%zu  at %s %s", v, formatNumber(cmd.x).c_str(),
+                        formatNumber(cmd.y).c_str());
           break;
-        case CommandKind::Close: std::snprintf(label, sizeof label, "%zu  close", v); break;
+        case CommandKind::To:
+          std::snprintf(label, sizeof label, "%zu  to %s %s", v, formatNumber(cmd.x).c_str(),
+                        formatNumber(cmd.y).c_str());
+          break;
+        case CommandKind::Arc:
+          std::snprintf(label, sizeof label, "%zu  arc around %s %s, %s degrees", v,
+                        formatNumber(cmd.x).c_str(), formatNumber(cmd.y).c_str(),
+                        formatNumber(cmd.sweep).c_str());
+          break;
+        case CommandKind::Close:
+          std::snprintf(label, sizeof label, "%zu  close", v);
+          break;
       }
       if (ImGui::Selectable(label, selection_.vertex == static_cast<int>(v))) {
         selection_ = {Pick::Point, c, static_cast<int>(v), -1};
@@ -723,12 +767,14 @@ class Editor {
         ImGui::PushTextWrapPos(0);
         ImGui::TextDisabled("Sweep: degrees clockwise on screen; negative turns the other way.");
         ImGui::PopTextWrapPos();
-        if (ImGui::InputFloat("sweep", &sweep, 5.0f, 45.0f, "%.1f", ImGuiInputTextFlags_EnterReturnsTrue)) {
+        if (ImGui::InputFloat("sweep", &sweep, 5.0f, 45.0f, "%.1f",
+                              ImGuiInputTextFlags_EnterReturnsTrue)) {
           apply([&](StageDocument& d) { d.setSweep(c, v, sweep); });
         }
       }
-      const tools::StagePoint& end = doc().compiled().chains[static_cast<std::size_t>(c)]
-                                         .points[static_cast<std::size_t>(cmd.firstPoint + cmd.pointCount - 1)];
+      const tools::StagePoint& end =
+          doc().compiled().chains[static_cast<std::size_t>(c)].points[static_cast<std::size_t>(
+              cmd.firstPoint + cmd.pointCount - 1)];
       if (ImGui::Button("Insert point after")) {
         const int x = end.x + 16 * scale(), y = end.y;
         apply([&](StageDocument& d) { d.insertPoint(c, v, x, y); });
@@ -788,7 +834,8 @@ class Editor {
           }
         } else {
           int count = static_cast<int>(value);
-          if (ImGui::InputInt(f.name, &count, 1, 4, ImGuiInputTextFlags_EnterReturnsTrue) && count >= 0) {
+          if (ImGui::InputInt(f.name, &count, 1, 4, ImGuiInputTextFlags_EnterReturnsTrue) &&
+              count >= 0) {
             next = static_cast<std::uint32_t>(count);
           }
         }
@@ -822,7 +869,8 @@ class Editor {
     const int index = selection_.index;
     const PlacementEntry s = doc().starts()[static_cast<std::size_t>(index)];
     ImGui::Text("Player %d's start (line %d)", index + 1, s.line + 1);
-    ImGui::TextWrapped("The runner's centre: a standing runner's feet are %d pixels below it.", 20 * scale());
+    ImGui::TextWrapped("The runner's centre: a standing runner's feet are %d pixels below it.",
+                       20 * scale());
     int pos[2] = {s.x, s.y};
     if (ImGui::InputInt2("position", pos, ImGuiInputTextFlags_EnterReturnsTrue)) {
       apply([&](StageDocument& d) { d.moveStart(index, pos[0], pos[1]); });
@@ -835,7 +883,8 @@ class Editor {
   void palettePanel() {
     ImGui::Text("Objects");
     ImGui::SameLine();
-    ImGui::TextDisabled(placeKind_ < 0 ? "(pick one, then click on the stage)" : "(click on the stage; Escape stops)");
+    ImGui::TextDisabled(placeKind_ < 0 ? "(pick one, then click on the stage)"
+                                       : "(click on the stage; Escape stops)");
     const auto& kinds = objectKinds();
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       if (ImGui::Selectable(kinds[k].className, placeKind_ == static_cast<int>(k))) {
@@ -861,13 +910,16 @@ class Editor {
     const int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < h; ++y) {
       unsigned char* row = data + static_cast<std::ptrdiff_t>(h - 1 - y) * stride;
-      std::copy_n(&pixels[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4, row);
+      std::copy_n(&pixels[static_cast<std::size_t>(y) * w * 4], static_cast<std::size_t>(w) * 4,
+                  row);
       for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
     }
     cairo_surface_mark_dirty(s);
     const bool ok = cairo_surface_write_to_png(s, options_.capture.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
-    if (!ok) std::fprintf(stderr, "veskorun-editor: %s: cannot write the capture\n", options_.capture.c_str());
+    if (!ok)
+      std::fprintf(stderr, "veskorun-editor: %s: cannot write the capture\n",
+                   options_.capture.c_str());
     return ok;
   }
 
@@ -890,8 +942,8 @@ class Editor {
         paintMs_ = view_->repaint(doc().compiled(), frontSeeThrough_ ? 0.55 : 1.0);
         needsRepaint_ = false;
         if (!options_.capture.empty()) {
-          std::fprintf(stderr, "veskorun-editor: painted in %.1f ms (%.1f ms of processor time)\n", paintMs_,
-                       view_->lastCpuMs());
+          std::fprintf(stderr, "veskorun-editor: painted in %.1f ms (%.1f ms of processor time)\n",
+                       paintMs_, view_->lastCpuMs());
         }
       }
       int nw = 0, nh = 0;
@@ -947,7 +999,8 @@ class Editor {
 
 }  // namespace
 
-int runEditorWindow(EditSession& session, const tools::Palette& palette, const WindowOptions& options) {
+int runEditorWindow(EditSession& session, const tools::Palette& palette,
+                    const WindowOptions& options) {
   return Editor(session, palette, options).run();
 }
 

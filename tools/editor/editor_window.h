@@ -18,6 +18,7 @@ struct WindowOptions {
 };
 
 // Runs the window until it is closed; returns the program's exit code.
-int runEditorWindow(EditSession& session, const tools::Palette& palette, const WindowOptions& options);
+int runEditorWindow(EditSession& session, const tools::Palette& palette,
+                    const WindowOptions& options);
 
 }  // namespace vk::editor

@@ -21,7 +21,10 @@ namespace {
 ParamField lineLength() {
   return {"length", CrossingLineParam::LENGTH_MASK, FieldType::Choice,
           "Half the line's length, in base pixels times the build's scale.",
-          {{0, "half length 32"}, {1, "half length 64"}, {2, "half length 128"}, {3, "half length 256"}}};
+          {{0, "half length 32"},
+           {1, "half length 64"},
+           {2, "half length 128"},
+           {3, "half length 256"}}};
 }
 
 ParamField horizontalLine() {

@@ -19,7 +19,8 @@ struct PlayPoint {
 // data the program reads (a build tree's, which the program finds only from that tree).
 std::vector<std::string> playCommand(const std::string& programDir, int scale,
                                      const std::string& stageFile, int players,
-                                     std::optional<PlayPoint> from, const std::string& dataDir = {});
+                                     std::optional<PlayPoint> from,
+                                     const std::string& dataDir = {});
 // The data folder of the build tree the editor runs in (`programDir`/../data, when it holds the
 // game's data), or empty: an installed program finds its own.
 std::string buildTreeData(const std::string& programDir);

@@ -43,10 +43,12 @@ PlayLauncher::~PlayLauncher() {
 
 std::string PlayLauncher::prepare(const std::string& stageName, const std::string& text) {
   removeCopy();
-  const std::string pattern = std::filesystem::temp_directory_path().string() + "/veskorun-editor-XXXXXX";
+  const std::string pattern =
+      std::filesystem::temp_directory_path().string() + "/veskorun-editor-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error(pattern + ": " + std::strerror(errno));
+  if (::mkdtemp(name.data()) == nullptr)
+    throw std::runtime_error(pattern + ": " + std::strerror(errno));
   folder_ = name.data();
   copy_ = folder_ + "/" + stageName + ".stage";
   writeText(copy_, text);

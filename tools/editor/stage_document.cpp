@@ -181,8 +181,8 @@ void StageDocument::adopt(std::vector<std::string> lines) {
       objects.push_back({line, w[1], static_cast<int>(toNumber(w[2])),
                          static_cast<int>(toNumber(w[3])), toParam(w[4])});
     } else if (w[0] == "start") {
-      starts.push_back({line, "start", static_cast<int>(toNumber(w[1])),
-                        static_cast<int>(toNumber(w[2])), 0});
+      starts.push_back(
+          {line, "start", static_cast<int>(toNumber(w[1])), static_cast<int>(toNumber(w[2])), 0});
     }
   }
   // Which flattened points each command makes, from the compiled points.
@@ -215,7 +215,8 @@ const ChainEntry& StageDocument::chain(int index) const {
 const ChainCommand& StageDocument::command(int chainIndex, int vertex) const {
   const ChainEntry& c = chain(chainIndex);
   if (vertex < 0 || vertex >= static_cast<int>(c.commands.size())) {
-    throw EditError("chain " + std::to_string(chainIndex) + " has no point " + std::to_string(vertex));
+    throw EditError("chain " + std::to_string(chainIndex) + " has no point " +
+                    std::to_string(vertex));
   }
   return c.commands[static_cast<std::size_t>(vertex)];
 }
@@ -234,7 +235,8 @@ int StageDocument::insertionLine(const std::vector<PlacementEntry>& entries) con
   return static_cast<int>(lines_.size());
 }
 
-void StageDocument::changeWords(int line, const std::function<void(std::vector<std::string>&)>& change) {
+void StageDocument::changeWords(int line,
+                                const std::function<void(std::vector<std::string>&)>& change) {
   std::vector<std::string> lines = lines_;
   std::string& text = lines[static_cast<std::size_t>(line)];
   std::vector<std::string> words = tools::sourceWords(text);
@@ -289,21 +291,23 @@ void StageDocument::deletePoint(int chainIndex, int vertex) {
 
 void StageDocument::setSweep(int chainIndex, int vertex, double sweep) {
   const ChainCommand& cmd = command(chainIndex, vertex);
-  if (cmd.kind != CommandKind::Arc) throw EditError("point " + std::to_string(vertex) + " is not an arc");
-  changeWords(cmd.line, [&](std::vector<std::string>& words) {
-    words[3] = formatNumber(sweep);
-  });
+  if (cmd.kind != CommandKind::Arc)
+    throw EditError("point " + std::to_string(vertex) + " is not an arc");
+  changeWords(cmd.line, [&](std::vector<std::string>& words) { words[3] = formatNumber(sweep); });
 }
 
-void StageDocument::setChainOption(int chainIndex, const std::string& key, const std::string& value) {
+void StageDocument::setChainOption(int chainIndex, const std::string& key,
+                                   const std::string& value) {
   const ChainEntry& c = chain(chainIndex);
   changeWords(c.line, [&](std::vector<std::string>& words) {
     const std::string option = key + '=' + value;
     const auto found = std::find_if(words.begin() + 1, words.end(), [&](const std::string& w) {
       return w.compare(0, key.size() + 1, key + '=') == 0;
     });
-    if (found != words.end()) *found = option;
-    else words.push_back(option);
+    if (found != words.end())
+      *found = option;
+    else
+      words.push_back(option);
   });
 }
 
@@ -334,7 +338,8 @@ void StageDocument::addObject(const std::string& kind, int x, int y, std::uint32
                            formatParam(param, "");
   lines.insert(lines.begin() + at, line);
   // The first object line starts a paragraph of its own after the starts.
-  if (objects_.empty() && at > 0 && !tools::sourceWords(lines[static_cast<std::size_t>(at - 1)]).empty()) {
+  if (objects_.empty() && at > 0 &&
+      !tools::sourceWords(lines[static_cast<std::size_t>(at - 1)]).empty()) {
     lines.insert(lines.begin() + at, std::string());
   }
   adopt(std::move(lines));
@@ -350,9 +355,8 @@ void StageDocument::moveObject(int index, int x, int y) {
 
 void StageDocument::setObjectParam(int index, std::uint32_t param) {
   const PlacementEntry& o = object(index);
-  changeWords(o.line, [&](std::vector<std::string>& words) {
-    words[4] = formatParam(param, words[4]);
-  });
+  changeWords(o.line,
+              [&](std::vector<std::string>& words) { words[4] = formatParam(param, words[4]); });
 }
 
 void StageDocument::deleteObject(int index) {
@@ -371,7 +375,8 @@ void StageDocument::moveStart(int player, int x, int y) {
     lines.insert(lines.begin() + insertionLine(starts_),
                  "start " + formatNumber(x) + ' ' + formatNumber(y));
   } else {
-    std::string& line = lines[static_cast<std::size_t>(starts_[static_cast<std::size_t>(player)].line)];
+    std::string& line =
+        lines[static_cast<std::size_t>(starts_[static_cast<std::size_t>(player)].line)];
     line = rewriteLine(line, {"start", formatNumber(x), formatNumber(y)});
   }
   adopt(std::move(lines));

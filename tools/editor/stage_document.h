@@ -33,14 +33,14 @@ struct ChainCommand {
   CommandKind kind = CommandKind::At;
   double x = 0;
   double y = 0;
-  double sweep = 0;      // arc only: degrees clockwise on screen
-  int firstPoint = 0;    // the first of the chain's flattened points this command makes
-  int pointCount = 0;    // how many it makes (an arc: one per step)
+  double sweep = 0;    // arc only: degrees clockwise on screen
+  int firstPoint = 0;  // the first of the chain's flattened points this command makes
+  int pointCount = 0;  // how many it makes (an arc: one per step)
 };
 
 struct ChainEntry {
-  int line = 0;     // the `chain` line
-  int endLine = 0;  // its `end` line
+  int line = 0;                                              // the `chain` line
+  int endLine = 0;                                           // its `end` line
   std::vector<std::pair<std::string, std::string>> options;  // as written, in order
   std::vector<ChainCommand> commands;
 };

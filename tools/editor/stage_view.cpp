@@ -58,7 +58,8 @@ double StageView::repaint(const tools::StageDescription& stage, double frontAlph
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   cairo_surface_destroy(s);
   cpuMs_ = threadCpuMs() - cpuBegin;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+      .count();
 }
 
 }  // namespace vk::editor
