@@ -5,8 +5,10 @@
 // The stage frame: what a stage draws each frame, at 1280x960 through the real OpenGL path (SDL's
 // off-screen driver, Mesa llvmpipe here): the background through the wave effect, stage 1's
 // full-screen back and front pictures, eight objects, two characters and the score display; the
-// goal is below 50%. The same frame without leaving out what the pictures cover, and the
-// background and the pictures alone, are measured for the ratio and the breakdown.
+// goal is below a third of the tick. The same frame with leaving out what the pictures cover, and
+// the background and the pictures alone, are measured for the ratio and the breakdown; every frame
+// is also given as multiples of the two floors measured beside it (frame_floors.h; render_bench
+// measures them as benchmarks of their own).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "assets/font_faces.h"
 #include "assets/graphics_archive.h"
 #include "lab_stage_archives.h"
+#include "frame_floors.h"
 #include "offscreen_device.h"
 #include "render/draw_command.h"
 #include "render/wave_effect.h"
@@ -137,13 +140,11 @@ void runStageFrame(benchmark::State& state, int parts) {
   }
   queueStageFrame(DrawSystem::findResource(RESOURCE_BITMAP_FONT, FONT_ID), parts);
   float wave = 0.0f;
-  for (auto _ : state) {
+  bench::measureFrames(state, [&] {
     WaveEffect::setParameter("wave", wave);
     wave -= 1.0f;
     draw_check::drawQueued();
-    bench::finishFrame();
-  }
-  bench::reportBudget(state);
+  });
   DrawSystem::clearQueue();
   DrawSystem::releaseAllButOverlay();
 }
