@@ -1,6 +1,7 @@
 // GraphicsArchive as a drawing resource and collision source.
 #include "assets/graphics_archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,13 @@
 #include "render/sprite_quad.h"
 
 namespace vk {
+
+namespace {
+
+// Frames of at least 256 x 256 texels are pictures, which cover what lies under them.
+constexpr std::size_t kPictureTexels = 256 * 256;
+
+}  // namespace
 
 GraphicsArchive::GraphicsArchive(const std::string& path, const ArchiveLimits& limits) try
     : GraphicsArchive(parseArchive(readArchiveFile(dataFile(path)), limits)) {
@@ -64,6 +72,10 @@ bool GraphicsArchive::createDeviceObjects() {
     }
     f.textureWidth = size.width;
     f.textureHeight = size.height;
+    // A picture's opaque texels are counted now, at set-up, rather than in its first frame.
+    if (static_cast<std::size_t>(f.width) * f.height >= kPictureTexels) {
+      opaqueSums(static_cast<std::size_t>(&f - contents_.frames.data()));
+    }
     f.textureScale = Vec2(static_cast<float>(f.width) / static_cast<float>(size.width),
                           static_cast<float>(f.height) / static_cast<float>(size.height));
   }
@@ -147,15 +159,24 @@ void GraphicsArchive::addCover(const DrawCommand& command, platform::CoverMask& 
     const auto at = [&](long x, long y) { return sums[static_cast<std::size_t>(y * (w + 1) + x)]; };
     return at(bx, by) - at(ax, by) - at(bx, ay) + at(ax, ay);
   };
-  constexpr int cell = platform::CoverMask::CELL;
-  for (int row = 0; row < platform::CoverMask::ROWS; ++row) {
+  constexpr long cell = platform::CoverMask::CELL;
+  // Only the cells wholly inside the frame: columns [c0, c1) and rows [r0, r1) of the screen.
+  const auto cellsFrom = [](long pixel) {  // cells from here start at or after the pixel edge
+    return pixel >= 0 ? (pixel + cell - 1) / cell : -(-pixel / cell);
+  };
+  const auto cellsTo = [](long pixel) {  // cells before this one end at or before the edge
+    return pixel >= 0 ? pixel / cell : -((-pixel + cell - 1) / cell);
+  };
+  const long c0 = std::max(0L, cellsFrom(x0));
+  const long c1 = std::min<long>(platform::CoverMask::COLUMNS, cellsTo(x0 + w));
+  const long r0 = std::max(0L, cellsFrom(y0));
+  const long r1 = std::min<long>(platform::CoverMask::ROWS, cellsTo(y0 + h));
+  for (long row = r0; row < r1; ++row) {
     const long ty = row * cell - y0;  // the cell's top row in texels
-    if (ty < 0 || ty + cell > h) continue;
-    for (int column = 0; column < platform::CoverMask::COLUMNS; ++column) {
+    for (long column = c0; column < c1; ++column) {
       const long tx = column * cell - x0;
-      if (tx < 0 || tx + cell > w) continue;
       if (opaqueIn(tx, ty, tx + cell, ty + cell) == static_cast<std::uint32_t>(cell * cell)) {
-        mask.cover(column, row);
+        mask.cover(static_cast<int>(column), static_cast<int>(row));
       }
     }
   }

@@ -5,10 +5,10 @@
 // The stage frame: what a stage draws each frame, at 1280x960 through the real OpenGL path (SDL's
 // off-screen driver, Mesa llvmpipe here): the background through the wave effect, stage 1's
 // full-screen back and front pictures, eight objects, two characters and the score display; the
-// goal is below a third of the tick. The same frame with leaving out what the pictures cover, and
-// the background and the pictures alone, are measured for the ratio and the breakdown; every frame
-// is also given as multiples of the two floors measured beside it (frame_floors.h; render_bench
-// measures them as benchmarks of their own).
+// goal is below a third of the tick. The same frame without leaving out what the pictures cover,
+// and the background and the pictures alone, are measured for the ratio and the breakdown; every
+// frame is also given as multiples of the two floors measured beside it (frame_floors.h;
+// render_bench measures them as benchmarks of their own).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -155,13 +155,13 @@ BENCHMARK(BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The same frame with the cells under the opaque parts of the pictures left out, for the ratio.
-void BM_StageFrameWithCoverSkipping(benchmark::State& state) {
-  DrawSystem::setCoverSkipping(true);
-  runStageFrame(state, kWholeFrame);
+// The same frame drawing everything, what the pictures cover included, for the ratio.
+void BM_StageFrameWithoutCoverSkipping(benchmark::State& state) {
   DrawSystem::setCoverSkipping(false);
+  runStageFrame(state, kWholeFrame);
+  DrawSystem::setCoverSkipping(true);
 }
-BENCHMARK(BM_StageFrameWithCoverSkipping)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageFrameWithoutCoverSkipping)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The breakdown of the same frame: each part alone.
 void BM_StageFramePartBackgroundThroughTheWave(benchmark::State& state) {

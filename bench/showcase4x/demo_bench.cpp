@@ -90,19 +90,19 @@ BENCHMARK(BM_Showcase4xDemoWholeFrameSixteenCharacters)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The same frame with the cells under the opaque parts of the pictures left out, for the ratio.
-void BM_Showcase4xDemoWholeFrameWithCoverSkipping(benchmark::State& state) {
+// The same frame drawing everything, what the pictures cover included, for the ratio.
+void BM_Showcase4xDemoWholeFrameWithoutCoverSkipping(benchmark::State& state) {
   BenchDemo* demo = readyDemo(state);
   if (demo == nullptr) return;
-  DrawSystem::setCoverSkipping(true);
+  DrawSystem::setCoverSkipping(false);
   bench::measureFrames(state, [&] {
     demo->tick();
     SceneManager::render();
   });
-  DrawSystem::setCoverSkipping(false);
+  DrawSystem::setCoverSkipping(true);
   demo->reportCast(state);
 }
-BENCHMARK(BM_Showcase4xDemoWholeFrameWithCoverSkipping)
+BENCHMARK(BM_Showcase4xDemoWholeFrameWithoutCoverSkipping)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
