@@ -13,13 +13,6 @@
 
 namespace vk {
 
-namespace {
-
-// Frames of at least 256 x 256 texels are pictures, which cover what lies under them.
-constexpr std::size_t kPictureTexels = 256 * 256;
-
-}  // namespace
-
 GraphicsArchive::GraphicsArchive(const std::string& path, const ArchiveLimits& limits) try
     : GraphicsArchive(parseArchive(readArchiveFile(dataFile(path)), limits)) {
 } catch (ArchiveLoadError& error) {
@@ -72,10 +65,6 @@ bool GraphicsArchive::createDeviceObjects() {
     }
     f.textureWidth = size.width;
     f.textureHeight = size.height;
-    // A picture's opaque texels are counted now, at set-up, rather than in its first frame.
-    if (static_cast<std::size_t>(f.width) * f.height >= kPictureTexels) {
-      opaqueSums(static_cast<std::size_t>(&f - contents_.frames.data()));
-    }
     f.textureScale = Vec2(static_cast<float>(f.width) / static_cast<float>(size.width),
                           static_cast<float>(f.height) / static_cast<float>(size.height));
   }

@@ -70,7 +70,7 @@ class GraphicsArchive : public DeviceResource, public CollisionSource {
 
   ArchiveContents contents_;
   std::vector<AnimationSequence> sequenceViews_;  // point into contents_.sequences
-  mutable std::vector<std::vector<std::uint32_t>> opaqueSums_;  // per frame; pictures' from set-up, others' when first used
+  mutable std::vector<std::vector<std::uint32_t>> opaqueSums_;  // per frame; empty until used
 };
 
 }  // namespace vk
