@@ -1,6 +1,7 @@
 // GraphicsArchive as a drawing resource and collision source.
 #include "assets/graphics_archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -147,15 +148,24 @@ void GraphicsArchive::addCover(const DrawCommand& command, platform::CoverMask& 
     const auto at = [&](long x, long y) { return sums[static_cast<std::size_t>(y * (w + 1) + x)]; };
     return at(bx, by) - at(ax, by) - at(bx, ay) + at(ax, ay);
   };
-  constexpr int cell = platform::CoverMask::CELL;
-  for (int row = 0; row < platform::CoverMask::ROWS; ++row) {
+  constexpr long cell = platform::CoverMask::CELL;
+  // Only the cells wholly inside the frame: columns [c0, c1) and rows [r0, r1) of the screen.
+  const auto cellsFrom = [](long pixel) {  // cells from here start at or after the pixel edge
+    return pixel >= 0 ? (pixel + cell - 1) / cell : -(-pixel / cell);
+  };
+  const auto cellsTo = [](long pixel) {  // cells before this one end at or before the edge
+    return pixel >= 0 ? pixel / cell : -((-pixel + cell - 1) / cell);
+  };
+  const long c0 = std::max(0L, cellsFrom(x0));
+  const long c1 = std::min<long>(platform::CoverMask::COLUMNS, cellsTo(x0 + w));
+  const long r0 = std::max(0L, cellsFrom(y0));
+  const long r1 = std::min<long>(platform::CoverMask::ROWS, cellsTo(y0 + h));
+  for (long row = r0; row < r1; ++row) {
     const long ty = row * cell - y0;  // the cell's top row in texels
-    if (ty < 0 || ty + cell > h) continue;
-    for (int column = 0; column < platform::CoverMask::COLUMNS; ++column) {
+    for (long column = c0; column < c1; ++column) {
       const long tx = column * cell - x0;
-      if (tx < 0 || tx + cell > w) continue;
       if (opaqueIn(tx, ty, tx + cell, ty + cell) == static_cast<std::uint32_t>(cell * cell)) {
-        mask.cover(column, row);
+        mask.cover(static_cast<int>(column), static_cast<int>(row));
       }
     }
   }

@@ -1,9 +1,9 @@
 // Drawing costs. One representative frame at 1280x960 through the real OpenGL path on SDL's
 // off-screen driver (Mesa llvmpipe here), in a window of that size: the background through the
-// wave effect plus 300 sprites in six layers, against a frame that only clears and presents,
-// measured in the same run; also the same frame scaled into a window of another size. The tick
-// budget is 16.7 ms. And the CPU cost of queuing 4096 commands against a plain copy of the
-// same commands into an array.
+// wave effect plus 300 sprites in six layers, against the floor frames (a frame that only clears
+// and presents, one full-screen picture) measured in the same run; also the same frame scaled
+// into a window of another size. The tick budget is 16.7 ms. And the CPU cost of queuing 4096
+// commands against a plain copy of the same commands into an array.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,28 +24,35 @@
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
 #include "tools/draw_check/check_scene.h"
+#include "frame_floors.h"
 #include "offscreen_device.h"
 
 namespace {
 
 using namespace vk;
 using bench::OffscreenDevice;
-using bench::finishFrame;
-using bench::reportBudget;
 
-void BM_FrameClearOnly(benchmark::State& state) {
+// The floors every frame benchmark is given against (frame_floors.h): a frame that only clears
+// and presents, and one that draws a single full-screen picture.
+void BM_FrameFloorClearAndPresent(benchmark::State& state) {
   if (!OffscreenDevice::ready()) {
     state.SkipWithError("no OpenGL device through the off-screen driver");
     return;
   }
   DrawSystem::clearQueue();
-  for (auto _ : state) {
-    GraphicsDevice::clearTarget(0xFF000000u);
-    finishFrame();
-  }
-  reportBudget(state);
+  bench::measureFrames(state, [] { GraphicsDevice::clearTarget(0xFF000000u); });
 }
-BENCHMARK(BM_FrameClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameFloorClearAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameFloorOneFullScreenPicture(benchmark::State& state) {
+  if (!OffscreenDevice::ready()) {
+    state.SkipWithError("no OpenGL device through the off-screen driver");
+    return;
+  }
+  draw_check::queueWaveScene(false);
+  bench::measureFrames(state, [] { draw_check::drawQueued(); });
+}
+BENCHMARK(BM_FrameFloorOneFullScreenPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Draws the benchmark scene (the background through the wave effect or plainly, 300 sprites) once
 // per iteration, the wave moving one step per frame, in a window of the given client size.
@@ -57,13 +64,11 @@ void runBenchScene(benchmark::State& state, bool waveBackground, int windowW, in
   platform::current().display().setClientSize(windowW, windowH);
   draw_check::queueBenchScene(300, waveBackground);
   float wave = 0.0f;
-  for (auto _ : state) {
+  bench::measureFrames(state, [&] {
     WaveEffect::setParameter("wave", wave);
     wave -= 1.0f;
     draw_check::drawQueued();
-    finishFrame();
-  }
-  reportBudget(state);
+  });
   DrawSystem::clearQueue();
   platform::current().display().setClientSize(SCREEN_WIDTH, SCREEN_HEIGHT);
 }

@@ -5,8 +5,10 @@
 // The stage frame: what a stage draws each frame, at 1280x960 through the real OpenGL path (SDL's
 // off-screen driver, Mesa llvmpipe here): the background through the wave effect, stage 1's
 // full-screen back and front pictures, eight objects, two characters and the score display; the
-// goal is below 50%. The same frame without leaving out what the pictures cover, and the
-// background and the pictures alone, are measured for the ratio and the breakdown.
+// goal is below a third of the tick. The same frame without leaving out what the pictures cover,
+// and the background and the pictures alone, are measured for the ratio and the breakdown; every
+// frame is also given as multiples of the two floors measured beside it (frame_floors.h;
+// render_bench measures them as benchmarks of their own).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "assets/font_faces.h"
 #include "assets/graphics_archive.h"
 #include "lab_stage_archives.h"
+#include "frame_floors.h"
 #include "offscreen_device.h"
 #include "render/draw_command.h"
 #include "render/wave_effect.h"
@@ -137,13 +140,11 @@ void runStageFrame(benchmark::State& state, int parts) {
   }
   queueStageFrame(DrawSystem::findResource(RESOURCE_BITMAP_FONT, FONT_ID), parts);
   float wave = 0.0f;
-  for (auto _ : state) {
+  bench::measureFrames(state, [&] {
     WaveEffect::setParameter("wave", wave);
     wave -= 1.0f;
     draw_check::drawQueued();
-    bench::finishFrame();
-  }
-  bench::reportBudget(state);
+  });
   DrawSystem::clearQueue();
   DrawSystem::releaseAllButOverlay();
 }
@@ -154,13 +155,13 @@ BENCHMARK(BM_StageFrameWaveBackgroundPicturesObjectsCharactersHud)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The same frame with the cells under the opaque parts of the pictures left out, for the ratio.
-void BM_StageFrameWithCoverSkipping(benchmark::State& state) {
-  DrawSystem::setCoverSkipping(true);
-  runStageFrame(state, kWholeFrame);
+// The same frame drawing everything, what the pictures cover included, for the ratio.
+void BM_StageFrameWithoutCoverSkipping(benchmark::State& state) {
   DrawSystem::setCoverSkipping(false);
+  runStageFrame(state, kWholeFrame);
+  DrawSystem::setCoverSkipping(true);
 }
-BENCHMARK(BM_StageFrameWithCoverSkipping)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StageFrameWithoutCoverSkipping)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The breakdown of the same frame: each part alone.
 void BM_StageFramePartBackgroundThroughTheWave(benchmark::State& state) {

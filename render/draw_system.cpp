@@ -125,7 +125,7 @@ const DrawCommand& DrawSystem::queued(int layer, int index) {
 
 namespace {
 
-bool g_coverSkipping = false;
+bool g_coverSkipping = true;
 int g_lastCoveredCells = 0;
 // Distinct masks of one flush (index 0: nothing covered) and the mask of each queued command.
 std::vector<platform::CoverMask> g_masks;

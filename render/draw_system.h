@@ -53,9 +53,9 @@ class DrawSystem {
   // command is drawn with the cells that the commands drawn after it cover (addCover) given to the
   // port, which may leave them out: what an opaque picture hides is not drawn.
   static void flush();
-  // Leaving hidden cells out is off unless switched on: on Mesa's software rasteriser working out
-  // the covered cells at every flush costs about as much as the pixels it saves, and more in a
-  // frame of many sprites (bench/: the stage frames with and without). Tests compare both ways.
+  // Leaving hidden cells out is on unless switched off: a stage's pictures hide much of the
+  // background, and on a software rasteriser the pixels left out cost far more than working out
+  // the cells (bench/: the stage frames with and without). Tests compare both ways.
   static void setCoverSkipping(bool on);
   static bool coverSkipping();
   // Covered cells handed with the draws of the last flush, summed over its commands.

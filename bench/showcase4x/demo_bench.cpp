@@ -4,7 +4,8 @@
 // The stage tick: one SceneManager tick (stage tick, update pass, oscillators, draw pass into the
 // queue) per iteration; the goal is below 2%.
 // The whole frame: the same tick and then the drawn frame at 1280x960 through the real OpenGL path
-// (SDL's off-screen driver, Mesa llvmpipe here); the goal is below 50%.
+// (SDL's off-screen driver, Mesa llvmpipe here); the goal is below a third of the tick, also given
+// as multiples of the floor frames measured beside it (frame_floors.h).
 // The demo is held between the last entry and its injected START (showcase4x/full_demo.h). The
 // browser's timing page (bench/web/) measures the same two loops for the web's ratio.
 // Snapshots of the same stage: taking and restoring one (goal: both together below 50 us) and
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 
+#include "frame_floors.h"
 #include "offscreen_device.h"
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
@@ -78,33 +80,29 @@ BENCHMARK(BM_Showcase4xDemoStageTickSixteenCharacters)->Unit(benchmark::kMicrose
 void BM_Showcase4xDemoWholeFrameSixteenCharacters(benchmark::State& state) {
   BenchDemo* demo = readyDemo(state);
   if (demo == nullptr) return;
-  for (auto _ : state) {
+  bench::measureFrames(state, [&] {
     demo->tick();
     SceneManager::render();
-    bench::finishFrame();
-  }
-  bench::reportBudget(state);
+  });
   demo->reportCast(state);
 }
 BENCHMARK(BM_Showcase4xDemoWholeFrameSixteenCharacters)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The same frame with the cells under the opaque parts of the pictures left out, for the ratio.
-void BM_Showcase4xDemoWholeFrameWithCoverSkipping(benchmark::State& state) {
+// The same frame drawing everything, what the pictures cover included, for the ratio.
+void BM_Showcase4xDemoWholeFrameWithoutCoverSkipping(benchmark::State& state) {
   BenchDemo* demo = readyDemo(state);
   if (demo == nullptr) return;
-  DrawSystem::setCoverSkipping(true);
-  for (auto _ : state) {
+  DrawSystem::setCoverSkipping(false);
+  bench::measureFrames(state, [&] {
     demo->tick();
     SceneManager::render();
-    bench::finishFrame();
-  }
-  DrawSystem::setCoverSkipping(false);
-  bench::reportBudget(state);
+  });
+  DrawSystem::setCoverSkipping(true);
   demo->reportCast(state);
 }
-BENCHMARK(BM_Showcase4xDemoWholeFrameWithCoverSkipping)
+BENCHMARK(BM_Showcase4xDemoWholeFrameWithoutCoverSkipping)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

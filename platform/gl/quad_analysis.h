@@ -56,7 +56,9 @@ bool partlyCovered(const CoverMask* cover, int x0, int y0, int x1, int y1);
 
 // Calls draw(x0, y0, x1, y1) for the parts of the pixel rectangle [x0, x1) x [y0, y1), clipped to
 // the buffer, that the cover mask leaves visible (the whole rectangle without a mask or when the
-// buffer is not the mask's 1280 x 960), as runs of visible cells row of cells by row of cells.
+// buffer is not the mask's 1280 x 960): runs of visible cells along each row of cells, where the
+// same run continues on the following rows drawn once as one rectangle over all of them (each
+// draw under the scissor costs the rasteriser a pass over its triangles).
 template <class Draw>
 void forEachVisibleRect(const CoverMask* cover, int bufferW, int bufferH, int x0, int y0, int x1,
                         int y1, Draw draw) {
@@ -71,9 +73,17 @@ void forEachVisibleRect(const CoverMask* cover, int bufferW, int bufferH, int x0
     draw(x0, y0, x1, y1);
     return;
   }
+  // Runs still open: their columns [first, end) and the top pixel row they started on.
+  struct Run {
+    int first, end, top;
+  };
+  std::vector<Run> open, next;
+  const auto close = [&](const Run& r, int bottom) {
+    draw(std::max(x0, r.first * kCell), r.top, std::min(x1, r.end * kCell), bottom);
+  };
   for (int row = y0 / kCell; row * kCell < y1; ++row) {
     const int ry0 = std::max(y0, row * kCell);
-    const int ry1 = std::min(y1, (row + 1) * kCell);
+    next.clear();
     int column = x0 / kCell;
     while (column * kCell < x1) {
       if (cover->covered(column, row)) {
@@ -82,10 +92,20 @@ void forEachVisibleRect(const CoverMask* cover, int bufferW, int bufferH, int x0
       }
       int end = column + 1;
       while (end * kCell < x1 && !cover->covered(end, row)) ++end;
-      draw(std::max(x0, column * kCell), ry0, std::min(x1, end * kCell), ry1);
+      // Runs of a row come left to right, so an open run with the same columns is found in order.
+      const auto same = std::find_if(open.begin(), open.end(), [&](const Run& r) {
+        return r.first == column && r.end == end;
+      });
+      next.push_back(Run{column, end, same != open.end() ? same->top : ry0});
+      if (same != open.end()) same->end = -1;  // carried on: not closed below
       column = end;
     }
+    for (const Run& r : open) {
+      if (r.end >= 0) close(r, ry0);
+    }
+    open.swap(next);
   }
+  for (const Run& r : open) close(r, y1);
 }
 
 }  // namespace vk::platform::gl

@@ -3,6 +3,8 @@
 // of a rectangle a cover mask leaves to draw (checked pixel by pixel against the mask).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/gl/quad_analysis.h"
@@ -136,6 +138,19 @@ TEST(QuadAnalysis, VisiblePartsAreExactlyTheUncoveredPixels) {
     }
     EXPECT_EQ(partlyCovered(&mask, c.x0, c.y0, c.x1, c.y1), anyCovered);
   }
+  // A covered block leaves four rectangles around it, whatever the rows it spans: the rows above,
+  // the block's rows left and right of it, the rows below.
+  CoverMask block;
+  for (int row = 10; row < 20; ++row) {
+    for (int column = 5; column < 12; ++column) block.cover(column, row);
+  }
+  std::vector<std::array<int, 4>> parts;
+  forEachVisibleRect(&block, 1280, 960, 0, 0, 1280, 960,
+                     [&](int a, int b, int e, int d) { parts.push_back({a, b, e, d}); });
+  std::sort(parts.begin(), parts.end());
+  const std::vector<std::array<int, 4>> expected = {
+      {0, 0, 1280, 320}, {0, 320, 160, 640}, {0, 640, 1280, 960}, {384, 320, 1280, 640}};
+  EXPECT_EQ(parts, expected);
   // Without a mask, or over a back buffer of another size, the rectangle is drawn whole.
   int calls = 0;
   forEachVisibleRect(nullptr, 1280, 960, 0, 0, 100, 100, [&](int, int, int, int) { ++calls; });

@@ -274,6 +274,7 @@ TEST_F(DrawPathsTest, WhatOpaquePicturesCoverIsLeftOutWithoutChangingAPixel) {
       {1, 640.0f, 480.0f, 6, -1, 0xFFFFFFFFu},     // the picture covering them
       {2, 400.0f, 700.0f, 3, -1, 0x80FFFFFFu},     // translucent: covers nothing
       {2, 1000.0f, 800.0f, 2, -1, 0xFFFFFFFFu},    // covers part of the picture
+      {2, 50.0f, 20.0f, 1, -1, 0xFFFFFFFFu},       // off the top left: covers the sky's corner
   };
   WaveEffect::setParameter("wave", -21.0f);
   const auto frame = [&](bool skipping) {
@@ -301,8 +302,10 @@ TEST_F(DrawPathsTest, WhatOpaquePicturesCoverIsLeftOutWithoutChangingAPixel) {
   DrawSystem::clearQueue();
   // Under the picture, the ground's cells (rows 11 to 29, 40 each, less the 9 the hole touches)
   // are covered for the background and each sprite (the opaque sprite's 10 cells lie within
-  // them); the opaque sprite covers its 10 cells for the picture and the translucent sprite.
-  EXPECT_EQ(coveredCells, 3 * (19 * 40 - 9) + 2 * 10);
+  // them); the opaque sprite covers its 10 cells for the picture and the translucent sprite. The
+  // sprite off the top left edge (pixels -50..149 by -30..69) wholly holds the cells of columns 0
+  // to 3 and rows 0 and 1, 8 cells, which it covers for all six commands drawn before it.
+  EXPECT_EQ(coveredCells, 3 * (19 * 40 - 9) + 2 * 10 + 6 * 8);
   EXPECT_EQ(differing(skipped, plain), 0);
 }
 
