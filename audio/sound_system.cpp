@@ -56,6 +56,8 @@ struct SoundState {
   int currentTrack = -1;      // started last by playMusic, -1 after stopMusic
   int fadeMilliseconds = 0;   // the running fade-out's length, 0: none
   bool quiet = false;
+  bool windowPaused = false;  // pauseAll until resumeAll
+  bool gamePaused = false;    // holdForPause
   SoundSystem::MusicState quietMusic;  // the music's account while quiet
   platform::AudioHandle endSync = 0;
   platform::AudioPort* port = nullptr;
@@ -182,12 +184,28 @@ void SoundSystem::playEffect(int index) {
   port.play(channel, false);
 }
 
+namespace {
+
+void applyPause() {
+  if (g_sound.initialised) g_sound.port->setPaused(g_sound.windowPaused || g_sound.gamePaused);
+}
+
+}  // namespace
+
 void SoundSystem::pauseAll() {
-  if (g_sound.initialised) g_sound.port->setPaused(true);
+  g_sound.windowPaused = true;
+  applyPause();
 }
 
 void SoundSystem::resumeAll() {
-  if (g_sound.initialised) g_sound.port->setPaused(false);
+  g_sound.windowPaused = false;
+  applyPause();
+}
+
+void SoundSystem::holdForPause(bool held) {
+  if (held == g_sound.gamePaused) return;
+  g_sound.gamePaused = held;
+  applyPause();
 }
 
 void SoundSystem::shutdownSound() {
@@ -214,6 +232,7 @@ void SoundSystem::shutdownSound() {
     g_sound.endSync = 0;
     g_sound.currentTrack = -1;
     g_sound.fadeMilliseconds = 0;
+    g_sound.windowPaused = g_sound.gamePaused = false;
     g_sound.initialised = false;
     g_sound.port = nullptr;
   }

@@ -32,8 +32,11 @@ class SoundSystem {
   // Stops every track and restores its volume at once.
   static void stopMusic();
   static void playEffect(int index);
+  // The window's pause (an inactive or minimised window): everything audible stops where it is.
   static void pauseAll();
   static void resumeAll();
+  // The game's own pause, apart from the window's: the device plays again once neither holds it.
+  static void holdForPause(bool held);
   // Releases everything; calls after the first do nothing.
   static void shutdownSound();
 

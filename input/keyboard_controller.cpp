@@ -81,12 +81,6 @@ Binding KeyboardController::scanInput() {
   return 0;
 }
 
-bool KeyboardController::readKeys(
-    std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE>& keys) const {
-  keys.fill(0);
-  return device()->readState(keys.data(), keys.size());
-}
-
 DebugKeyboardController::DebugKeyboardController(std::unique_ptr<platform::InputDevice> device,
                                                  const std::string& productName,
                                                  const platform::DeviceGuid& guid)
@@ -99,14 +93,17 @@ DebugKeyboardController::~DebugKeyboardController() { stopRecording(); }
 
 bool DebugKeyboardController::poll() {
   const bool ok = KeyboardController::poll();
-  if (recording_) {
-    if (held() != lastWritten_) {
-      if (writeRecord(file_, frame_, held())) bytes_ += RECORD_SIZE;
-      lastWritten_ = held();
-    }
-    ++frame_;
-  }
+  recordFrame(held());
   return ok;
+}
+
+void DebugKeyboardController::recordFrame(Buttons mask) {
+  if (!recording_) return;
+  if (mask != lastWritten_) {
+    if (writeRecord(file_, frame_, mask)) bytes_ += RECORD_SIZE;
+    lastWritten_ = mask;
+  }
+  ++frame_;
 }
 
 void DebugKeyboardController::startRecording() {

@@ -33,10 +33,6 @@ class KeyboardController : public Controller {
   std::string objectName(int index) const override;
   Binding scanInput() override;
 
-  // Reads the 256 key bytes (bit 7: down) without changing the masks; false when the device
-  // cannot be read.
-  bool readKeys(std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE>& keys) const;
-
  private:
   std::string configName_;
   std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE> keys_{};
@@ -65,6 +61,8 @@ class DebugKeyboardController final : public KeyboardController {
   // Cuts the recording back to an earlier mark: the file is shortened to the mark's length and
   // goes on from its frame. False (nothing changed) when not recording or the mark lies ahead.
   bool cutBackTo(const RecordingMark& mark);
+  // Records one frame with this mask, as a poll that held it would (nothing when not recording).
+  void recordFrame(Buttons mask);
 
   bool recording() const { return recording_; }
   const std::string& recordingPath() const { return recordingPath_; }

@@ -21,7 +21,8 @@ enum class EventType {
   FocusLost,
   Exposed,        // the window needs repainting
   Resized,        // width, height: the new client size
-  KeyDown,        // code = the key's scan code (DirectInput numbering: Escape 0x01, Return 0x1C)
+  KeyDown,        // a key went down (not a repeat); code = its set-1 scan code (Escape 0x01)
+  KeyUp,          // a key was let go; code = its set-1 scan code
   Command,        // code = accelerator command (40001: Alt+Enter)
 };
 

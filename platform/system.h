@@ -67,6 +67,10 @@ class System {
     }
     return loop.finish();
   }
+  // The program has written a file the player expects to find again (a save state): a host whose
+  // files live in memory until copied out (the browser's storage) copies them now. Natively the
+  // file is already on disk.
+  virtual void keepWrittenFiles() {}
 };
 
 }  // namespace vk::platform

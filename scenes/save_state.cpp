@@ -111,4 +111,23 @@ void runStageFrom(const StageStart& start, const std::vector<TickButtons>& ticks
   SoundSystem::setQuiet(wasQuiet);
 }
 
+void rewriteRecordings(const DebugKeyboardController::RecordingMark (&marks)[2],
+                       const std::vector<TickButtons>& ticks) {
+  DebugKeyboardController* keyboards[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    keyboards[i] = dynamic_cast<DebugKeyboardController*>(InputSystem::player(i));
+  }
+  // A keyboard that plays for both players is cut once, to the earlier mark: player 1's.
+  for (int i = 0; i < 2; ++i) {
+    if (keyboards[i] != nullptr && (i == 0 || keyboards[1] != keyboards[0])) {
+      keyboards[i]->cutBackTo(marks[i]);
+    }
+  }
+  for (const TickButtons& t : ticks) {
+    for (int i = 0; i < 2; ++i) {
+      if (keyboards[i] != nullptr) keyboards[i]->recordFrame(t.held[i]);
+    }
+  }
+}
+
 }  // namespace vk

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "input/keyboard_controller.h"
 #include "scenes/save_state_file.h"
 
 namespace vk {
@@ -26,5 +27,12 @@ bool stageInPlay();
 // Sets the stage up again from the start and runs the ticks with the sound quiet (the music
 // then goes on where the last tick has it). Releases and loads the stage's archives again.
 void runStageFrom(const StageStart& start, const std::vector<TickButtons>& ticks);
+
+// Makes the players' keyboard recordings what playing these ticks from the marks (where the
+// recordings stood before the first of them polled) would have written: each is cut back to its
+// mark and records one frame per poll with the tick's mask. After a load, the recording then
+// replays to the loaded state.
+void rewriteRecordings(const DebugKeyboardController::RecordingMark (&marks)[2],
+                       const std::vector<TickButtons>& ticks);
 
 }  // namespace vk

@@ -83,6 +83,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.showCollision = true;
     } else if (std::strcmp(arg, "--no-practice") == 0) {
       line.practice = false;
+    } else if (std::strcmp(arg, "--practice-log") == 0) {
+      line.practiceLog = true;
     } else {
       line.error = std::string("unknown option '") + arg + "'";
       return line;
@@ -99,8 +101,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
          " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--data DIR]"
-         " [--stage N [--players 2]] [--show-collision] [--no-practice] [--capture N FILE] [--help]"
-         " [--version]\n"
+         " [--stage N [--players 2]] [--show-collision] [--no-practice] [--practice-log]"
+         " [--capture N FILE] [--help] [--version]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
          "  --fullscreen   skip the settings dialog and play full screen\n"
@@ -112,6 +114,8 @@ std::string usageText(const char* programName) {
          "  --show-collision  draw the terrain's collision lines and the sensor probes over the stage\n"
          "  --no-practice  no rewind, save states, pause, frame advance, slow motion or button\n"
          "                 display (the keys below)\n"
+         "  --practice-log print a line for each tick of a played stage shown (run, rewound to\n"
+         "                 or loaded) with its state's fingerprint, and each practice message\n"
          "  --data DIR     read the game's data from DIR instead of searching for it\n"
          "  --capture N FILE  write the frame drawn after N ticks to FILE (binary PPM, RGB); may\n"
          "                 be given more than once; needs a window (not with --headless), and a\n"

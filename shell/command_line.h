@@ -1,6 +1,6 @@
 // The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE,
-// --stage N, --players N, --show-collision, --no-practice, --data DIR, --capture N FILE, --help,
-// --version.
+// --stage N, --players N, --show-collision, --no-practice, --practice-log, --data DIR,
+// --capture N FILE, --help, --version.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct CommandLine {
   int players = 1;           // --players: 1 or 2, with --stage
   bool showCollision = false;  // --show-collision: terrain lines and probe points over the stage
   bool practice = true;        // --no-practice: no rewind, save states, pause or frame advance
+  bool practiceLog = false;    // --practice-log: each shown tick of a played stage on stdout
   std::string dataFolder;                          // --data: the data folder, no search
   std::vector<FrameCaptureRequest> captures;       // --capture, in the order given
   bool help = false;

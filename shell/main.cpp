@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   options.twoPlayers = line.players == 2;
   options.showCollision = line.showCollision;
   vk::enablePractice(line.practice);
+  if (line.practiceLog) vk::setPracticeLog(stdout);
   options.captures = line.captures;
   if (line.stage >= vk::BUILD_STAGES.stageCount) {
     std::fprintf(stderr, "%s: --stage %d: this program has %d stage(s), numbered from 0\n",

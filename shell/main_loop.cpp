@@ -1,6 +1,5 @@
 #include "shell/main_loop.h"
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -8,7 +7,6 @@
 #include "core/problem_report.h"
 #include "input/config_files.h"
 #include "input/input_system.h"
-#include "input/keyboard_controller.h"
 #include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -57,12 +55,15 @@ void renderFailed() {
   requestClose();
 }
 
-// The first keyboard's keys for the practice keys, or null without a keyboard.
-const std::uint8_t* practiceKeys() {
-  static std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE> keys;
-  auto* keyboard = dynamic_cast<KeyboardController*>(InputSystem::firstOfKind(ControllerKind::Keyboard));
-  if (keyboard == nullptr || !keyboard->readKeys(keys)) return nullptr;
-  return keys.data();
+// The practice keys come from the window's key events, so that a tap between two ticks counts.
+void notePracticeKeys(const platform::Event& event) {
+  switch (event.type) {
+    case platform::EventType::KeyDown: g_loop.practiceKeys.keyDown(event.code); break;
+    case platform::EventType::KeyUp: g_loop.practiceKeys.keyUp(event.code); break;
+    case platform::EventType::FocusLost:
+    case platform::EventType::Minimized: g_loop.practiceKeys.releaseAll(); break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -129,8 +130,10 @@ void runTick(float now) {
     }
   }
 
+  // The presses are taken even with practice off, so that none waits for a later tick.
+  const PracticeKeys keys = g_loop.practiceKeys.take();
   if (practiceEnabled()) {
-    practiceTick(practiceKeys());
+    practiceTick(keys);
   } else {
     InputSystem::pollPlayers();
     if (engineHooks().update) engineHooks().update();
@@ -149,6 +152,7 @@ LoopPass mainLoopPass() {
       g_loop.exitCode = event.code;
       return LoopPass::Ended;
     }
+    notePracticeKeys(event);
     handleWindowEvent(event);
     return LoopPass::Busy;  // every pending event is handled before a tick runs
   }

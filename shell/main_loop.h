@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "shell/practice_keys.h"
 
 namespace vk {
 
@@ -24,6 +25,7 @@ struct LoopState {
   int exitCode = 0;             // the quit event's, once the loop has ended
   bool failed = false;          // failRun: the program ends with FAILED_RUN_EXIT_CODE
   std::string captionBase;
+  PracticeKeyQueue practiceKeys;  // filled from the window's key events, taken by each tick
 };
 
 // The exit code of a run that closed normally but failed at what it was asked to do (a frame

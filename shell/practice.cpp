@@ -12,7 +12,9 @@
 #include "core/engine_hooks.h"
 #include "input/input_system.h"
 #include "input/replay_controller.h"
+#include "platform/platform.h"
 #include "platform/regular_file.h"
+#include "platform/system.h"
 #include "render/draw_command.h"
 #include "render/draw_system.h"
 #include "scenes/rewind_buffer.h"
@@ -37,10 +39,12 @@ constexpr std::size_t kLineLength = 96;
 struct PracticeState {
   bool enabled = true;
   bool hintShown = false;
-  std::uint8_t keysBefore[256] = {};
-  // The played stage: its start and every tick since, for saving.
+  std::FILE* log = nullptr;
+  // The played stage: its start and every tick since, for saving, and where the keyboard
+  // recordings stood before its set-up tick polled.
   bool logging = false;
   StageStart start;
+  TickInput beforeStart;
   std::vector<TickButtons> ticks;
   RewindBuffer rewind{KEYFRAME_INTERVAL, REWIND_TICKS};
   bool rewinding = false;
@@ -62,9 +66,37 @@ PracticeState& state() {
   return s;
 }
 
+// The stage's ticks since its set-up, as the log counts them.
+std::size_t stageTick() { return state().ticks.size(); }
+
+// A line in the log only.
+void note(const char* text) {
+  if (state().log == nullptr) return;
+  std::fprintf(state().log, "tick %zu %s\n", stageTick(), text);
+  std::fflush(state().log);
+}
+
+// A message on screen, and in the log.
 void say(const std::string& text) {
   state().message = text;
   state().messageTicks = kMessageTicks;
+  note(text.c_str());
+}
+
+// The log's line for the tick now shown.
+void logShownTick() {
+  if (state().log == nullptr || !state().logging) return;
+  std::fprintf(state().log, "tick %zu state %016llx\n", stageTick(),
+               static_cast<unsigned long long>(stateFingerprint()));
+  std::fflush(state().log);
+}
+
+// Rewinding and pausing keep everything quiet (the music's account moves on with any tick run
+// meanwhile); a pause also holds what is playing, to go on from where it was.
+void updateSound() {
+  const PracticeState& s = state();
+  SoundSystem::setQuiet(s.rewinding || s.paused);
+  SoundSystem::holdForPause(s.paused);
 }
 
 std::u16string wide(const std::string& text) {
@@ -168,6 +200,7 @@ void saveState() {
   SaveState saved{s.start, s.ticks, stateFingerprint()};
   const int stage = origin().stage;
   if (writeAtomically(stateFilePath(stage, s.slot), encodeSaveState(saved, origin()))) {
+    platform::current().system().keepWrittenFiles();
     say(slotName(s.slot) + " SAVED");
   } else {
     say(slotName(s.slot) + " COULD NOT BE WRITTEN");
@@ -198,9 +231,12 @@ bool loadState() {
   }
   s.start = loaded.start;
   s.ticks = std::move(loaded.ticks);
+  // The recording becomes what leads to the loaded state, so that it replays to what is shown.
+  rewriteRecordings(s.beforeStart.marks, s.ticks);
   s.rewind.start();
   s.sceneCommands = -1;
   say(slotName(s.slot) + " LOADED");
+  logShownTick();
   return true;
 }
 
@@ -218,12 +254,14 @@ void liveTick() {
   const bool setUp = stageSetUpComesNext();
   if (setUp) {
     s.start = captureStageStart();
+    s.beforeStart = currentTickInput();
     s.ticks.clear();
     s.logging = true;
     s.rewind.clear();
   }
   InputSystem::pollPlayers();
   if (engineHooks().update) engineHooks().update();
+  if (SoundSystem::quiet()) SoundSystem::quietTick();  // a tick advanced while paused
   if (!s.logging) return;
   s.ticks.push_back(heldNow());
   if (setUp) {
@@ -235,11 +273,8 @@ void liveTick() {
   } else {
     s.rewind.record(currentTickInput());
   }
+  logShownTick();
   if (s.ticks.size() > MAX_STATE_TICKS) s.logging = false;  // too long to save: saving refuses
-}
-
-bool pressedKey(const std::uint8_t* keys, int code) {
-  return keys != nullptr && (keys[code] & 0x80) != 0 && (state().keysBefore[code] & 0x80) == 0;
 }
 
 }  // namespace
@@ -261,10 +296,13 @@ std::string stateFilePath(int stage, int slot) {
   return (folder / name).string();
 }
 
+void setPracticeLog(std::FILE* out) { state().log = out; }
+
 void resetPractice() {
   PracticeState& s = state();
   s.rewind.clear();
   SoundSystem::setQuiet(false);
+  SoundSystem::holdForPause(false);
   s.ticks.clear();
   s.logging = s.rewinding = s.paused = s.inputDisplay = s.hintShown = false;
   s.slow = 1;
@@ -274,17 +312,17 @@ void resetPractice() {
   s.messageTicks = s.hintTicks = 0;
   s.sceneCommands = -1;
   s.enabled = true;
-  for (auto& k : s.keysBefore) k = 0;
+  s.log = nullptr;
 }
 
-void practiceTick(const std::uint8_t* keys) {
+void practiceTick(const PracticeKeys& keys) {
   PracticeState& s = state();
-  const auto remember = [&] {
-    for (int i = 0; i < 256; ++i) s.keysBefore[i] = keys != nullptr ? keys[i] : 0;
-  };
+  const auto pressedKey = [&](int code) { return keys.wasPressed(code); };
   if (!stageInPlay()) {
-    if (s.rewinding) SoundSystem::setQuiet(false);
-    s.rewinding = s.paused = false;
+    if (s.rewinding || s.paused) {
+      s.rewinding = s.paused = false;
+      updateSound();
+    }
     s.sceneCommands = -1;
     if (!stageSetUpComesNext()) {
       s.logging = false;
@@ -292,7 +330,6 @@ void practiceTick(const std::uint8_t* keys) {
     }
     liveTick();
     if (stageInPlay()) queueOverlay(true);
-    remember();
     return;
   }
 
@@ -300,13 +337,13 @@ void practiceTick(const std::uint8_t* keys) {
   if (s.hintTicks > 0) --s.hintTicks;
   // A replayed recording goes on from its own position, which a state does not hold.
   const bool replaying = dynamic_cast<const ReplayController*>(InputSystem::player(0)) != nullptr;
-  if (pressedKey(keys, practice_key::NEXT_SLOT)) {
+  if (pressedKey(practice_key::NEXT_SLOT)) {
     s.slot = s.slot % STATE_SLOTS + 1;
     say("SLOT " + std::to_string(s.slot));
   }
-  if (replaying && (pressedKey(keys, practice_key::SAVE) || pressedKey(keys, practice_key::LOAD))) {
+  if (replaying && (pressedKey(practice_key::SAVE) || pressedKey(practice_key::LOAD))) {
     say("NO STATES WHILE A RECORDING REPLAYS");
-  } else if (pressedKey(keys, practice_key::SAVE)) {
+  } else if (pressedKey(practice_key::SAVE)) {
     if (s.logging) {
       saveState();
     } else {
@@ -315,32 +352,36 @@ void practiceTick(const std::uint8_t* keys) {
   }
   bool ticked = false;
   // A load (refused or not) takes the pass: the next tick runs on the next pass.
-  const bool loading = !replaying && pressedKey(keys, practice_key::LOAD);
+  const bool loading = !replaying && pressedKey(practice_key::LOAD);
   if (loading) ticked = loadState();
-  if (pressedKey(keys, practice_key::PAUSE)) s.paused = !s.paused;
-  if (pressedKey(keys, practice_key::SLOW)) {
+  const bool wasPaused = s.paused;
+  if (pressedKey(practice_key::PAUSE)) s.paused = !s.paused;
+  if (pressedKey(practice_key::SLOW)) {
     s.slow = s.slow == 1 ? 2 : (s.slow == 2 ? 4 : 1);
     s.slowPhase = 0;
+    note(s.slow == 1 ? "FULL SPEED" : (s.slow == 2 ? "HALF SPEED" : "QUARTER SPEED"));
   }
-  if (pressedKey(keys, practice_key::INPUT_DISPLAY)) s.inputDisplay = !s.inputDisplay;
-  const bool advance = pressedKey(keys, practice_key::ADVANCE);
+  if (pressedKey(practice_key::INPUT_DISPLAY)) s.inputDisplay = !s.inputDisplay;
+  const bool advance = pressedKey(practice_key::ADVANCE);
   if (advance) s.paused = true;
+  if (s.paused != wasPaused) note(s.paused ? "PAUSED" : "GOING ON");
 
-  const bool rewindHeld = keys != nullptr && (keys[practice_key::REWIND] & 0x80) != 0;
+  const bool rewindHeld = keys.isHeld(practice_key::REWIND);
   if (rewindHeld && (s.rewinding || s.rewind.ticksBack() > 0)) {
-    if (!s.rewinding) SoundSystem::setQuiet(true);  // the music is muted while rewinding
+    if (!s.rewinding) note("REWIND");
     s.rewinding = true;
+    updateSound();
     // At the oldest tick kept the stage waits there until the key is let go.
     const bool stepped = s.rewind.stepBack();
     if (stepped && !s.ticks.empty()) s.ticks.pop_back();
+    if (stepped) logShownTick();
     queueOverlay(stepped);
-    remember();
     return;
   }
-  if (s.rewinding) {
-    s.rewinding = false;
-    SoundSystem::setQuiet(false);  // the music carries on from the rewound tick
-  }
+  if (s.rewinding) note("REWIND LET GO");
+  s.rewinding = false;
+  // Before the tick: an advanced tick runs quiet, and the music goes on from the rewound tick.
+  updateSound();
 
   bool run = !loading;
   if (s.paused) {
@@ -354,7 +395,6 @@ void practiceTick(const std::uint8_t* keys) {
     ticked = true;
   }
   if (stageInPlay() || ticked) queueOverlay(ticked);
-  remember();
 }
 
 std::string practiceMessage() { return state().messageTicks > 0 ? state().message : std::string(); }

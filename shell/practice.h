@@ -6,13 +6,20 @@
 //
 // None of it changes what a tick does: a paused or slowed stage runs fewer ticks, each the same
 // tick it would have been; a rewound stage is the state an earlier tick left; a loaded state is
-// the stage re-run from its start with the saved inputs.
+// the stage re-run from its start with the saved inputs. The keyboard recording follows what the
+// player sees: rewinding cuts it back, loading makes it the loaded state's inputs, so that it
+// replays to the play shown.
+//
+// Sound: rewinding and pausing keep the music and effects quiet; a pause holds them where they
+// are (a tick advanced meanwhile moves the music on, unheard) and going on lets them play on from
+// there. Slow motion leaves the music at its own speed.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-#include "platform/input_port.h"
+#include "shell/practice_keys.h"
 
 namespace vk {
 
@@ -41,9 +48,16 @@ void enablePractice(bool enabled);
 bool practiceEnabled();
 
 // The main loop's tick while practice is enabled, in place of polling the players and updating:
-// reads the practice keys, then runs, repeats, or rewinds the tick as they ask. `keys` are the
-// keyboard's 256 key bytes (bit 7: down), or null when there is no keyboard.
-void practiceTick(const std::uint8_t* keys);
+// acts on the practice keys pressed since the tick before, then runs, holds or rewinds the tick
+// as they ask.
+void practiceTick(const PracticeKeys& keys);
+
+// Writes a line for every tick of the played stage that is shown (run, rewound to or loaded),
+// "tick T state H", and for every message and change of mode, "tick T TEXT" (the message, or
+// PAUSED, GOING ON, HALF SPEED, QUARTER SPEED, FULL SPEED, REWIND, REWIND LET GO): T counts the
+// stage's ticks from its set-up (1), H is its state fingerprint in 16 hexadecimal digits. Null
+// (the default) writes nothing.
+void setPracticeLog(std::FILE* out);
 
 // The file of a slot (1..STATE_SLOTS) for this program and stage, in the states folder.
 std::string stateFilePath(int stage, int slot);

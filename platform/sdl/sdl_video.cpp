@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/key_table.h"
 #include "platform/sdl/sdl_system.h"
 
 namespace vk::platform {
@@ -86,11 +87,6 @@ bool SdlVideo::translate(const SDL_Event& e, Event& out) {
       }
     case SDL_KEYDOWN:
       if (e.key.repeat != 0) return false;
-      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-        out.type = EventType::KeyDown;
-        out.code = KEY_ESCAPE;
-        return true;
-      }
       if ((e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
            e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
           (e.key.keysym.mod & KMOD_ALT) != 0) {
@@ -98,7 +94,13 @@ bool SdlVideo::translate(const SDL_Event& e, Event& out) {
         out.code = COMMAND_TOGGLE_FULL_SCREEN;
         return true;
       }
-      return false;
+      out.type = EventType::KeyDown;
+      out.code = scanCodeForUsbCode(e.key.keysym.scancode);
+      return out.code != 0;
+    case SDL_KEYUP:
+      out.type = EventType::KeyUp;
+      out.code = scanCodeForUsbCode(e.key.keysym.scancode);
+      return out.code != 0;
     default: return false;
   }
 }

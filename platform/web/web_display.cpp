@@ -139,11 +139,11 @@ void WebDisplay::setCursorVisible(bool visible) { vk_canvas_cursor(visible ? 1 :
 void WebDisplay::keyEvent(const char* code, bool down, bool repeat, bool alt) {
   const int scanCode = scanCodeForDomCode(code);
   input_.setKey(scanCode, down);
-  if (!down || repeat || !window_) return;
-  if (scanCode == KEY_ESCAPE) {
-    queue_.push_back({EventType::KeyDown, KEY_ESCAPE});
-  } else if (alt && (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0)) {
+  if (repeat || !window_) return;
+  if (down && alt && (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0)) {
     queue_.push_back({EventType::Command, COMMAND_TOGGLE_FULL_SCREEN});
+  } else if (scanCode != 0) {
+    queue_.push_back({down ? EventType::KeyDown : EventType::KeyUp, scanCode});
   }
 }
 

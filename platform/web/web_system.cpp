@@ -47,6 +47,8 @@ const char* onBeforeUnload(int, const void*, void*) {
 
 void syncBrowserStorage() { vk_storage_sync(); }
 
+void WebSystem::keepWrittenFiles() { syncBrowserStorage(); }
+
 std::uint64_t WebSystem::counter() {
   return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
 }

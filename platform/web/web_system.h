@@ -22,6 +22,7 @@ class WebSystem final : public System {
   // Runs the passes from the browser's event loop, yielding after each pass that is Idle, and ends
   // the program with finish()'s code after the storage has been synced. Never returns.
   int runLoop(MainLoop& loop) override;
+  void keepWrittenFiles() override;
 
   // While the page is hidden the game is paused (the display reports it minimised): the passes
   // then run ten times a second instead of continuously.

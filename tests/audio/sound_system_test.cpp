@@ -183,6 +183,28 @@ TEST_F(SoundSystemTest, PauseHoldsEverythingInPlace) {
   EXPECT_EQ(pull(500), frames(tracks().pcm[1], 1000, 500));
 }
 
+// The game's own pause and the window's are apart: the sound plays again only once neither holds
+// it, and then from where it stopped.
+TEST_F(SoundSystemTest, TheGamesPauseAndTheWindowsPauseHoldTheSoundTogether) {
+  ASSERT_TRUE(SoundSystem::startSound());
+  SoundSystem::playMusic(1);
+  pull(1000);
+  const std::vector<std::int16_t> silence(1000, 0);
+  SoundSystem::holdForPause(true);
+  EXPECT_EQ(pull(500), silence);
+  SoundSystem::pauseAll();
+  SoundSystem::resumeAll();
+  EXPECT_EQ(pull(500), silence);  // the window is back, the game still paused
+  SoundSystem::holdForPause(false);
+  EXPECT_EQ(pull(500), frames(tracks().pcm[1], 1000, 500));
+  SoundSystem::pauseAll();
+  SoundSystem::holdForPause(true);
+  SoundSystem::holdForPause(false);
+  EXPECT_EQ(pull(500), silence);  // the game goes on, the window is still inactive
+  SoundSystem::resumeAll();
+  EXPECT_EQ(pull(500), frames(tracks().pcm[1], 1500, 500));
+}
+
 TEST_F(SoundSystemTest, RestoredMusicGoesOnFromItsTrackAndPosition) {
   ASSERT_TRUE(SoundSystem::startSound());
   SoundSystem::playMusic(1);

@@ -50,6 +50,17 @@ TEST(CommandLine, DirectStartPlayersAndCollisionView) {
   EXPECT_TRUE(parse({"--show-collision"}).error.empty());
 }
 
+TEST(CommandLine, PracticeSwitches) {
+  const CommandLine none = parse({});
+  EXPECT_TRUE(none.practice);
+  EXPECT_FALSE(none.practiceLog);
+  const CommandLine line = parse({"--practice-log", "--stage", "1"});
+  EXPECT_TRUE(line.error.empty()) << line.error;
+  EXPECT_TRUE(line.practiceLog);
+  EXPECT_TRUE(line.practice);
+  EXPECT_FALSE(parse({"--no-practice"}).practice);
+}
+
 TEST(CommandLine, CapturesKeepTheirOrder) {
   EXPECT_TRUE(parse({}).captures.empty());
   const CommandLine line =
