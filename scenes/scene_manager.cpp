@@ -23,6 +23,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "scenes/controller_notice.h"
+#include "scenes/stage_notice.h"
 #include "scenes/hud_object.h"
 #include "scenes/licence_scene.h"
 #include "scenes/title_objects.h"
@@ -314,6 +315,7 @@ void SceneManager::tick() {
 
   if (overlayColor != kClear) queueOverlay();
   queueControllerNotices();
+  queueStageNotice();
 }
 
 void SceneManager::render() {

@@ -41,7 +41,7 @@ void stageTick(SceneScratch& s, StageVariant variant) {
   s.stageClock = s.stageClock.advance();
   const bool demo = variant == StageVariant::Demo;
   if (demo) enterDemoCharacters(s, g_world);
-  const StageBlock& block = BUILD_STAGES.blocks[s.stageIndex];
+  const StageBlock block = stageBlock(s.stageIndex, variant);
   if (block.game != nullptr) block.game->tick(lapFields(s), g_world, demo);
 }
 

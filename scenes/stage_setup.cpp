@@ -2,6 +2,7 @@
 // that adding a class is one line in kCreators.
 #include "scenes/stage_setup.h"
 
+#include "assets/archive_parser.h"
 #include "assets/graphics_archive.h"
 #include "audio/sound_system.h"
 #include "characters/rokko.h"
@@ -14,6 +15,7 @@
 #include "stages/bridge.h"
 #include "stages/chain_platform.h"
 #include "stages/decoration.h"
+#include "stages/file_stage.h"
 #include "stages/flip_launcher.h"
 #include "stages/moving_platform.h"
 #include "stages/path_switcher.h"
@@ -126,6 +128,12 @@ StageObjectCreator setStageObjectCreator(StageObjectKind kind, StageObjectCreato
 
 LapFields lapFields(SceneScratch& s) { return LapFields{&s.lapSides, &s.lapBonus, &s.lapFactor}; }
 
+StageBlock stageBlock(int stageIndex, StageVariant variant) {
+  if (variant == StageVariant::Played && fileStage() != nullptr) return fileStage()->block();
+  stageRow(stageIndex);
+  return BUILD_STAGES.blocks[stageIndex];
+}
+
 const StageInfo& stageRow(int stageIndex) {
   if (stageIndex < 0 || stageIndex >= STAGE_LIMIT || stageIndex >= BUILD_STAGES.stageCount) {
     throw STAGE_INDEX_FAILURE;
@@ -157,8 +165,9 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
     s.stageIndex = demoInfo.stageIndex;
     handOverRecordings(demoInfo);
   }
-  // 3-4: the row.
-  const StageInfo& row = stageRow(s.stageIndex);
+  // 3-4: the row (a stage from a file has its own).
+  const FileStage* file = demo ? nullptr : fileStage();
+  const StageInfo& row = file != nullptr ? file->row : stageRow(s.stageIndex);
   s.stageOrigin = row.origin;
   s.stageArchiveId = row.archiveId;
   world.archiveId = static_cast<std::int32_t>(row.archiveId);
@@ -166,8 +175,14 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
   world.useCounters(&s.ringCount, &s.stageMusic, &s.superTicks);
 
   // 5: the stage, backgrounds and character archives, each registered as soon as it exists.
-  auto* stageArchive = static_cast<GraphicsArchive*>(
-      loadArchive(stageArchiveOverride != nullptr ? stageArchiveOverride : row.archivePath));
+  GraphicsArchive* stageArchive = nullptr;
+  if (file != nullptr && stageArchiveOverride == nullptr) {
+    stageArchive = new GraphicsArchive(parseArchive(file->archive));
+    DrawSystem::registerResource(stageArchive);
+  } else {
+    stageArchive = static_cast<GraphicsArchive*>(
+        loadArchive(stageArchiveOverride != nullptr ? stageArchiveOverride : row.archivePath));
+  }
   world.collision = StageCollision{stageArchive, row.origin};
   loadArchive(BACKGROUNDS_ARCHIVE_PATH);
   loadArchive(character::VESKO_ARCHIVE_FILE);
@@ -184,7 +199,7 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
     createPlayers(s, row, world, players);
   }
   createObject<HudObject>(kHudPosition, kHudParam);
-  const StageBlock& block = BUILD_STAGES.blocks[s.stageIndex];
+  const StageBlock block = stageBlock(s.stageIndex, variant);
   createStageObjects(block, world);
   if (block.game != nullptr) block.game->setUp(lapFields(s));
   s.stageMusic = demo ? block.demoMusic : block.music;

@@ -19,6 +19,7 @@
 #include "shell/frame_timer.h"
 #include "shell/main_window.h"
 #include "shell/practice.h"
+#include "shell/stage_file_watch.h"
 
 namespace vk {
 
@@ -129,6 +130,7 @@ void runTick(float now) {
     }
   }
 
+  stageFileWatchTick();
   if (practiceEnabled()) {
     practiceTick(practiceKeys());
   } else {
