@@ -120,6 +120,7 @@ bool step(SceneManager& m, SceneScratch& s, StageVariant variant) {
 
 SceneResult stageUpdate(SceneManager& m, StageVariant variant) {
   SceneScratch& s = *m.scratch;
+  const bool settingUp = m.phase == 0;
   try {
     if (step(m, s, variant)) return leave(m, variant);
     submitPictures(s);
@@ -136,7 +137,8 @@ SceneResult stageUpdate(SceneManager& m, StageVariant variant) {
     }
   } catch (...) {
     if (variant == StageVariant::Demo) stopDemoReplays();
-    return m.fail();
+    return m.fail(settingUp ? describeSetUpFailure(std::current_exception(), s.stageIndex)
+                            : std::string());
   }
   return SceneResult::Stay;
 }

@@ -18,6 +18,7 @@
 #include "stages/file_stage.h"
 #include "stages/flip_launcher.h"
 #include "stages/moving_platform.h"
+#include "stages/object_sprites.h"
 #include "stages/path_switcher.h"
 #include "stages/roll_trigger.h"
 #include "stages/solid_block.h"
@@ -124,6 +125,29 @@ StageObjectCreator setStageObjectCreator(StageObjectKind kind, StageObjectCreato
   const StageObjectCreator previous = g_creators[i];
   g_creators[i] = creator;
   return previous;
+}
+
+std::string describeSetUpFailure(std::exception_ptr failure, int stageIndex) {
+  std::string why;
+  try {
+    std::rethrow_exception(failure);
+  } catch (int code) {
+    if (code == STAGE_INDEX_FAILURE) {
+      why = "this program's stage table has " + std::to_string(BUILD_STAGES.stageCount) +
+            " stage(s), and stage numbers from " + std::to_string(STAGE_LIMIT) + " up never play";
+    } else if (code == UNKNOWN_OBJECT_FAILURE) {
+      why = "an object kind of the stage has no class in this engine";
+    } else if (code == FAILURE_OBJECT_ARCHIVE) {
+      why = "a stage object's sprite archive is not loaded (the block does not list it)";
+    } else if (code == FAILURE_BRIDGE_TOO_SHORT || code == FAILURE_CHAIN_TOO_SHORT) {
+      why = "a Bridge or ChainPlatform has fewer than 2 logs or links in its parameter";
+    } else {
+      why = "failure code " + std::to_string(code);
+    }
+  } catch (...) {
+    why = describeSceneFailure(failure);
+  }
+  return "stage " + std::to_string(stageIndex) + " cannot be set up: " + why;
 }
 
 LapFields lapFields(SceneScratch& s) { return LapFields{&s.lapSides, &s.lapBonus, &s.lapFactor}; }

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <string>
 
 #include "core/real.h"
 #include "objects/game_object.h"
@@ -63,6 +65,10 @@ const StageInfo& stageRow(int stageIndex);
 // The block a stage of this variant is set up from: a played stage's comes from the stage file in
 // use (stages/file_stage.h), if any; otherwise the build's table's (STAGE_INDEX_FAILURE when none).
 StageBlock stageBlock(int stageIndex, StageVariant variant);
+
+// Why the set-up of a stage failed, in words: "stage 3 cannot be set up: ...", the integers the
+// set-up and the objects throw named by what they mean.
+std::string describeSetUpFailure(std::exception_ptr failure, int stageIndex);
 
 // The lap game's fields in the scratch block.
 LapFields lapFields(SceneScratch& scratch);

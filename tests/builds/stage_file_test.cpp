@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <utility>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "scenes/scene_text.h"
 #include "demo_runner/demo_trace.h"
 #include "scenes/licence_scene.h"
+#include "support/headless_run.h"
 #include "scenes/scene_fixture.h"
 #include "scenes/stage_notice.h"
 #include "scenes/stage_scene.h"
@@ -286,6 +290,87 @@ TEST_F(StageFileReloadTest, ABrokenFileKeepsTheLastGoodStageAndShowsWhy) {
   ASSERT_GT(ticksUntilBuilt(0, 1), 0);
   EXPECT_EQ(stageFileRebuilds(), 1);
   EXPECT_TRUE(stageNoticeLines().empty());
+}
+
+
+// The program refuses a description it cannot play before any window opens: "FILE:LINE: what" on
+// standard error and exit code 2 (run with no display, so a window could not even be tried).
+struct MalformedCase {
+  const char* name;
+  const char* lines;     // the description; SCALE and OTHER stand for this program's scale and another
+  const char* expected;  // what stderr starts with after the file's path
+};
+
+const MalformedCase kMalformed[] = {
+    {"MisspeltClass", "object Sprung 640 400 0\n", ":8: unknown object class 'Sprung'"},
+    {"BridgeOfOneLog", "object Bridge 640 400 1\n", ":8: a Bridge needs at least 2 logs"},
+    {"ChainOfOneLink", "object ChainPlatform 640 200 0x80000001\n",
+     ":8: a ChainPlatform needs at least 2 links"},
+    {"UnknownCommand", "flor 0 500\n", ":8: unknown command 'flor'"},
+    {"MusicOutOfRange", "music 6\n", ":8: music track must be 0..5, not '6'"},
+    {"UnknownGame", "game race\n", ":8: unknown game 'race'"},
+    {"ZeroLengthSegment", "chain\nat 10 10\nto 10 10\nend\n", ":10: zero-length segment"},
+    {"AnotherScale", "scale OTHER\n", ":8: the description is for scale OTHER"},
+};
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    text.replace(at, what.size(), with);
+  }
+  return text;
+}
+
+// Runs the program on a stage file without a display; its exit code and standard error.
+std::pair<int, std::string> runProgram(const std::string& stageFile) {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" +
+                              std::string(VESKORUN_PROGRAM) + "' --window --stage-file '" +
+                              stageFile + "' 2>&1 >/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[512];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class MalformedStageFileTest : public testing_support::HeadlessRun,
+                               public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedStageFileTest, EndsWithFileLineWhatAndExitTwo) {
+  const MalformedCase& c = GetParam();
+  const std::string scale = std::to_string(tools::programScale());
+  const std::string other = tools::programScale() == 1 ? "2" : "1";
+  const std::string base = "stage mine 0x00ABCDEF\nscale SCALE\nstart 100 400\n"
+                           "chain\nat 0 500\nto 1280 500\nend\n";
+  const std::string text = replaced(replaced(base + c.lines, "OTHER", other), "SCALE", scale);
+  const std::string path = (fs::current_path() / "mine.stage").string();
+  std::ofstream(path) << text;
+  const auto [code, err] = runProgram(path);
+  EXPECT_EQ(code, 2) << err;
+  EXPECT_EQ(err.rfind(path + replaced(c.expected, "OTHER", other), 0), 0u) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedStageFileTest, ::testing::ValuesIn(kMalformed),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageFileTest, AMissingFileOrAFolderEndsWithLineOne) {
+  for (const std::string& path : {(fs::current_path() / "nothing.stage").string(),
+                                 fs::current_path().string()}) {
+    SCOPED_TRACE(path);
+    const auto [code, err] = runProgram(path);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err.rfind(path + ":1: cannot be read", 0), 0u) << err;
+  }
+}
+
+// --start-at's point replaces the description's first start; player 2 keeps the second.
+TEST_F(StageFileTest, AStartOfItsOwnForPlayerOne) {
+  const std::string path = descriptionOf(BUILD_STAGES.stages[0]);
+  tools::StageFileOptions options = programOptions();
+  options.player1Start = RealVec{-20.0f, 300.0f};
+  const auto file = tools::buildStageFile(path, options);
+  EXPECT_TRUE(samePoint(file->row.player1Start, RealVec{-20.0f, 300.0f}));
+  EXPECT_TRUE(samePoint(file->row.player2Start, BUILD_STAGES.stages[0].player2Start));
 }
 
 }  // namespace

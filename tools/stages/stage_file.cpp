@@ -1,9 +1,10 @@
 #include "tools/stages/stage_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
 
 #include "core/constants.h"
+#include "platform/regular_file.h"
 #include "stages/lap_game.h"
 #include "stages/stage_object_kinds.h"
 #include "tools/kpa/archive_writer.h"
@@ -15,22 +16,21 @@ namespace vk::tools {
 namespace {
 
 // Descriptions longer than this are not stage descriptions.
-constexpr std::streamsize kMaxDescriptionBytes = 4 * 1024 * 1024;
+constexpr std::uint64_t kMaxDescriptionBytes = 4 * 1024 * 1024;
 
 RealVec at(const StagePlacement& p) {
   return RealVec{static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
 std::string readDescription(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw StageFileError(path + ":1: cannot read the file");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (text.str().size() > static_cast<std::size_t>(kMaxDescriptionBytes)) {
+  std::vector<std::uint8_t> bytes;
+  std::string failure;
+  const platform::FileRead read = platform::readWholeFile(path, kMaxDescriptionBytes, bytes, failure);
+  if (read == platform::FileRead::TooLarge) {
     throw StageFileError(path + ":1: longer than 4 MiB: not a stage description");
   }
-  if (file.bad()) throw StageFileError(path + ":1: cannot read the file");
-  return text.str();
+  if (read != platform::FileRead::Ok) throw StageFileError(path + ":1: cannot be read: " + failure);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 const Palette& palette() {
