@@ -10,7 +10,7 @@
 namespace vk {
 
 inline constexpr int STAGE_NOTICE_FACE = 0;
-inline constexpr int STAGE_NOTICE_LINE_LENGTH = 34;
+inline constexpr int STAGE_NOTICE_LINE_LENGTH = 28;  // face 0 glyphs are up to 40 pixels wide
 
 // Sets the notice ("" removes it).
 void setStageNotice(const std::string& text);
