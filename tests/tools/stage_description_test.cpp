@@ -277,6 +277,33 @@ end
   }
 }
 
+// Two chains that meet fill their solid as one chain would: the same colours on both sides of the
+// meeting point, deep inside the solid, where a gradient of its own per chain showed a seam.
+TEST(StagePainter, ChainsThatMeetShowNoSeam) {
+  const Palette palette = Palette::load(std::string(VESKORUN_SOURCE_DIR) + "/content/palette.txt");
+  const std::string head = "stage s 1\nscale 2\nstart 0 0\n";
+  const StageDescription two = parseStageDescription(
+      head + "chain\n at 0 500\n to 640 500\nend\nchain\n at 640 500\n to 1280 300\nend\n", "two");
+  const StageDescription one = parseStageDescription(
+      head + "chain\n at 0 500\n to 640 500\n to 1280 300\nend\n", "one");
+  StagePictures twoPictures;
+  StagePictures onePictures;
+  paintStage(two, palette, twoPictures);
+  paintStage(one, palette, onePictures);
+  const auto pixel = [](cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* p =
+        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+  };
+  for (const int x : {100, 320, 630, 660, 960}) {
+    for (const int y : {560, 700, 900}) {
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      EXPECT_EQ(pixel(twoPictures.back, x, y), pixel(onePictures.back, x, y));
+    }
+  }
+}
+
 TEST(StageArchive, LabTerrainHoldsTheSamePointsAndTheSwitchers) {
   const StageDescription stage = parseStageDescription(SMALL, "small.stage");
   const vk::lab::TerrainFile terrain = vk::lab::parseTerrain(labTerrainText(stage));
