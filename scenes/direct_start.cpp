@@ -3,12 +3,14 @@
 
 #include "assets/archive_parser.h"
 #include "core/problem_report.h"
+#include "render/draw_system.h"
 #include "scenes/licence_scene.h"
 
 namespace vk {
 
-void enterStageDirectly(SceneManager& m, int stageIndex, bool twoPlayers,
-                        StageLeaveAction onLeave) {
+namespace {
+
+void loadFont() {
   try {
     loadProgramFont();
   } catch (const ArchiveLoadError& error) {
@@ -16,15 +18,32 @@ void enterStageDirectly(SceneManager& m, int stageIndex, bool twoPlayers,
     reportProblem(describeLoadError(error));
   } catch (...) {
   }
-  SceneScratch& s = *m.scratch;
-  s.stageIndex = static_cast<std::uint8_t>(stageIndex);
-  s.sceneFlags = twoPlayers ? TWO_PLAYERS : 0;
+}
+
+void enterStageScene(SceneManager& m) {
   m.current = &StageScene;
   m.currentDraw = &drawBlack;
   m.next = m.back = nullptr;
   m.nextDraw = m.backDraw = nullptr;
   m.phase = 0;
+}
+
+}  // namespace
+
+void enterStageDirectly(SceneManager& m, int stageIndex, bool twoPlayers,
+                        StageLeaveAction onLeave) {
+  loadFont();
+  SceneScratch& s = *m.scratch;
+  s.stageIndex = static_cast<std::uint8_t>(stageIndex);
+  s.sceneFlags = twoPlayers ? TWO_PLAYERS : 0;
+  enterStageScene(m);
   setStageLeaveAction(onLeave);
+}
+
+void restartStageDirectly(SceneManager& m) {
+  DrawSystem::releaseAllButOverlay();
+  loadFont();
+  enterStageScene(m);
 }
 
 }  // namespace vk

@@ -13,4 +13,9 @@ namespace vk {
 void enterStageDirectly(SceneManager& manager, int stageIndex, bool twoPlayers,
                         StageLeaveAction onLeave);
 
+// Starts the stage being played again from its set-up (a stage file that was rebuilt): every
+// resource but the overlay is released, the font loaded again, and StageScene made current on
+// the next tick with the same stage number, players and leave action.
+void restartStageDirectly(SceneManager& manager);
+
 }  // namespace vk

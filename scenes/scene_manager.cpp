@@ -23,6 +23,7 @@
 #include "render/draw_system.h"
 #include "render/graphics_device.h"
 #include "scenes/controller_notice.h"
+#include "scenes/stage_notice.h"
 #include "scenes/hud_object.h"
 #include "scenes/licence_scene.h"
 #include "scenes/title_objects.h"
@@ -232,9 +233,9 @@ namespace {
 
 SceneFailureAction g_failureAction = nullptr;
 
-// What the exception being handled says, for the report.
-std::string describeCaughtFailure() {
-  const std::exception_ptr caught = std::current_exception();
+}  // namespace
+
+std::string describeSceneFailure(std::exception_ptr caught) {
   if (!caught) return "a scene failed";
   try {
     std::rethrow_exception(caught);
@@ -255,10 +256,9 @@ std::string describeCaughtFailure() {
   return "a scene failed";
 }
 
-}  // namespace
-
-SceneResult SceneManager::fail() {
-  reportProblem(describeCaughtFailure() + "; showing the fallback screen");
+SceneResult SceneManager::fail(const std::string& reason) {
+  reportProblem((reason.empty() ? describeSceneFailure(std::current_exception()) : reason) +
+                "; showing the fallback screen");
   setBack(&FallbackScene, &drawFallback);
   if (g_failureAction != nullptr) g_failureAction();
   return SceneResult::Back;
@@ -314,6 +314,7 @@ void SceneManager::tick() {
 
   if (overlayColor != kClear) queueOverlay();
   queueControllerNotices();
+  queueStageNotice();
 }
 
 void SceneManager::render() {

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <string>
 
 #include "core/color.h"
 #include "core/game_clock.h"
@@ -131,13 +133,17 @@ struct SceneManager {
 
   // A scene's error handler: the fallback scene goes into back; the caller returns the result.
   // Called from inside a catch block, it reports what was caught (the file and the reason for an
-  // archive that cannot be loaded, core/problem_report.h), then runs the failure action if one is
-  // set.
-  SceneResult fail();
+  // archive that cannot be loaded, core/problem_report.h), or the reason the scene gives, then runs
+  // the failure action if one is set.
+  SceneResult fail(const std::string& reason = {});
 };
 
 // What else a scene failure does, once reported (a directly started stage ends the program);
 // nullptr: nothing. Returns the previous action.
+// What a caught failure says, in words (an archive's path and its failure, a missing resource, an
+// exception's text, or the integer a constructor threw).
+std::string describeSceneFailure(std::exception_ptr failure);
+
 using SceneFailureAction = void (*)();
 SceneFailureAction setSceneFailureAction(SceneFailureAction action);
 

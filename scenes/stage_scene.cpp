@@ -41,7 +41,7 @@ void stageTick(SceneScratch& s, StageVariant variant) {
   s.stageClock = s.stageClock.advance();
   const bool demo = variant == StageVariant::Demo;
   if (demo) enterDemoCharacters(s, g_world);
-  const StageBlock& block = BUILD_STAGES.blocks[s.stageIndex];
+  const StageBlock block = stageBlock(s.stageIndex, variant);
   if (block.game != nullptr) block.game->tick(lapFields(s), g_world, demo);
 }
 
@@ -120,6 +120,7 @@ bool step(SceneManager& m, SceneScratch& s, StageVariant variant) {
 
 SceneResult stageUpdate(SceneManager& m, StageVariant variant) {
   SceneScratch& s = *m.scratch;
+  const bool settingUp = m.phase == 0;
   try {
     if (step(m, s, variant)) return leave(m, variant);
     submitPictures(s);
@@ -136,7 +137,8 @@ SceneResult stageUpdate(SceneManager& m, StageVariant variant) {
     }
   } catch (...) {
     if (variant == StageVariant::Demo) stopDemoReplays();
-    return m.fail();
+    return m.fail(settingUp ? describeSetUpFailure(std::current_exception(), s.stageIndex)
+                            : std::string());
   }
   return SceneResult::Stay;
 }

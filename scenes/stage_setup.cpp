@@ -2,6 +2,7 @@
 // that adding a class is one line in kCreators.
 #include "scenes/stage_setup.h"
 
+#include "assets/archive_parser.h"
 #include "assets/graphics_archive.h"
 #include "audio/sound_system.h"
 #include "characters/rokko.h"
@@ -14,8 +15,10 @@
 #include "stages/bridge.h"
 #include "stages/chain_platform.h"
 #include "stages/decoration.h"
+#include "stages/file_stage.h"
 #include "stages/flip_launcher.h"
 #include "stages/moving_platform.h"
+#include "stages/object_sprites.h"
 #include "stages/path_switcher.h"
 #include "stages/roll_trigger.h"
 #include "stages/solid_block.h"
@@ -124,7 +127,36 @@ StageObjectCreator setStageObjectCreator(StageObjectKind kind, StageObjectCreato
   return previous;
 }
 
+std::string describeSetUpFailure(std::exception_ptr failure, int stageIndex) {
+  std::string why;
+  try {
+    std::rethrow_exception(failure);
+  } catch (int code) {
+    if (code == STAGE_INDEX_FAILURE) {
+      why = "this program's stage table has " + std::to_string(BUILD_STAGES.stageCount) +
+            " stage(s), and stage numbers from " + std::to_string(STAGE_LIMIT) + " up never play";
+    } else if (code == UNKNOWN_OBJECT_FAILURE) {
+      why = "an object kind of the stage has no class in this engine";
+    } else if (code == FAILURE_OBJECT_ARCHIVE) {
+      why = "a stage object's sprite archive is not loaded (the block does not list it)";
+    } else if (code == FAILURE_BRIDGE_TOO_SHORT || code == FAILURE_CHAIN_TOO_SHORT) {
+      why = "a Bridge or ChainPlatform has fewer than 2 logs or links in its parameter";
+    } else {
+      why = "failure code " + std::to_string(code);
+    }
+  } catch (...) {
+    why = describeSceneFailure(failure);
+  }
+  return "stage " + std::to_string(stageIndex) + " cannot be set up: " + why;
+}
+
 LapFields lapFields(SceneScratch& s) { return LapFields{&s.lapSides, &s.lapBonus, &s.lapFactor}; }
+
+StageBlock stageBlock(int stageIndex, StageVariant variant) {
+  if (variant == StageVariant::Played && fileStage() != nullptr) return fileStage()->block();
+  stageRow(stageIndex);
+  return BUILD_STAGES.blocks[stageIndex];
+}
 
 const StageInfo& stageRow(int stageIndex) {
   if (stageIndex < 0 || stageIndex >= STAGE_LIMIT || stageIndex >= BUILD_STAGES.stageCount) {
@@ -157,8 +189,9 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
     s.stageIndex = demoInfo.stageIndex;
     handOverRecordings(demoInfo);
   }
-  // 3-4: the row.
-  const StageInfo& row = stageRow(s.stageIndex);
+  // 3-4: the row (a stage from a file has its own).
+  const FileStage* file = demo ? nullptr : fileStage();
+  const StageInfo& row = file != nullptr ? file->row : stageRow(s.stageIndex);
   s.stageOrigin = row.origin;
   s.stageArchiveId = row.archiveId;
   world.archiveId = static_cast<std::int32_t>(row.archiveId);
@@ -166,8 +199,14 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
   world.useCounters(&s.ringCount, &s.stageMusic, &s.superTicks);
 
   // 5: the stage, backgrounds and character archives, each registered as soon as it exists.
-  auto* stageArchive = static_cast<GraphicsArchive*>(
-      loadArchive(stageArchiveOverride != nullptr ? stageArchiveOverride : row.archivePath));
+  GraphicsArchive* stageArchive = nullptr;
+  if (file != nullptr && stageArchiveOverride == nullptr) {
+    stageArchive = new GraphicsArchive(parseArchive(file->archive));
+    DrawSystem::registerResource(stageArchive);
+  } else {
+    stageArchive = static_cast<GraphicsArchive*>(
+        loadArchive(stageArchiveOverride != nullptr ? stageArchiveOverride : row.archivePath));
+  }
   world.collision = StageCollision{stageArchive, row.origin};
   loadArchive(BACKGROUNDS_ARCHIVE_PATH);
   loadArchive(character::VESKO_ARCHIVE_FILE);
@@ -184,7 +223,7 @@ void setUpStage(SceneScratch& s, StageVariant variant, StageWorld& world,
     createPlayers(s, row, world, players);
   }
   createObject<HudObject>(kHudPosition, kHudParam);
-  const StageBlock& block = BUILD_STAGES.blocks[s.stageIndex];
+  const StageBlock block = stageBlock(s.stageIndex, variant);
   createStageObjects(block, world);
   if (block.game != nullptr) block.game->setUp(lapFields(s));
   s.stageMusic = demo ? block.demoMusic : block.music;

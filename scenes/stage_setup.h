@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <string>
 
 #include "core/real.h"
 #include "objects/game_object.h"
@@ -46,7 +48,8 @@ struct StagePlayers {
   Controller* player2 = nullptr;
 };
 
-// Runs the whole set-up for scratch.stageIndex (forced to the demo's stage for the demo). The
+// Runs the whole set-up for scratch.stageIndex (forced to the demo's stage for the demo); a played
+// stage comes from the stage file in use instead, when one is installed (stages/file_stage.h). The
 // world receives the terrain, the players and the counters; characters point at it. The stage lab
 // may name another file to load in place of the row's stage archive.
 void setUpStage(SceneScratch& scratch, StageVariant variant, StageWorld& world,
@@ -57,8 +60,15 @@ void setUpStage(SceneScratch& scratch, StageVariant variant, StageWorld& world,
 GameObject* createStageCharacter(StageWorld& world, DemoCharacterKind kind, RealVec position,
                                  Controller* controller, int playerIndex);
 
-// The row of a stage number; throws STAGE_INDEX_FAILURE when there is none.
+// The row of a stage number in the build's table; throws STAGE_INDEX_FAILURE when there is none.
 const StageInfo& stageRow(int stageIndex);
+// The block a stage of this variant is set up from: a played stage's comes from the stage file in
+// use (stages/file_stage.h), if any; otherwise the build's table's (STAGE_INDEX_FAILURE when none).
+StageBlock stageBlock(int stageIndex, StageVariant variant);
+
+// Why the set-up of a stage failed, in words: "stage 3 cannot be set up: ...", the integers the
+// set-up and the objects throw named by what they mean.
+std::string describeSetUpFailure(std::exception_ptr failure, int stageIndex);
 
 // The lap game's fields in the scratch block.
 LapFields lapFields(SceneScratch& scratch);

@@ -32,6 +32,26 @@ bool readNumber(int argc, const char* const* argv, int& i, std::uint32_t low, st
   return true;
 }
 
+// A whole number of pixels from the next argument (a start may lie off the screen's edges).
+bool readPixel(int argc, const char* const* argv, int& i, int& out, CommandLine& line) {
+  if (i + 1 >= argc) {
+    line.error = "--start-at needs X and Y";
+    return false;
+  }
+  const char* value = argv[++i];
+  const char* end = value + std::strlen(value);
+  int number = 0;
+  const auto [ptr, ec] = std::from_chars(value, end, number);
+  if (ec != std::errc() || ptr != end || number < -START_AT_LIMIT || number > START_AT_LIMIT) {
+    line.error = std::string("--start-at needs whole numbers of pixels from -") +
+                 std::to_string(START_AT_LIMIT) + " to " + std::to_string(START_AT_LIMIT) +
+                 ", not '" + value + "'";
+    return false;
+  }
+  out = number;
+  return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -66,6 +86,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       std::uint32_t stage = 0;
       if (!readNumber(argc, argv, i, 0, 255, stage, line)) return line;
       line.stage = static_cast<int>(stage);
+    } else if (std::strcmp(arg, "--stage-file") == 0 && STAGE_FILES_AVAILABLE) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        line.error = "--stage-file needs a stage description file";
+        return line;
+      }
+      line.stageFile = argv[++i];
+    } else if (std::strcmp(arg, "--start-at") == 0 && STAGE_FILES_AVAILABLE) {
+      if (!readPixel(argc, argv, i, line.startX, line) ||
+          !readPixel(argc, argv, i, line.startY, line)) {
+        return line;
+      }
+      line.startAt = true;
     } else if (std::strcmp(arg, "--players") == 0) {
       std::uint32_t players = 0;
       if (!readNumber(argc, argv, i, 1, 2, players, line)) return line;
@@ -90,7 +122,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       return line;
     }
   }
-  if (line.players == 2 && line.stage < 0) line.error = "--players needs --stage";
+  const bool stageFile = !line.stageFile.empty();
+  if (line.players == 2 && line.stage < 0 && !stageFile) {
+    line.error = "--players needs --stage or --stage-file";
+  }
+  if (stageFile && line.stage >= 0) line.error = "--stage and --stage-file exclude each other";
+  if (line.startAt && !stageFile) line.error = "--start-at needs --stage-file";
   if (line.headless && !line.captures.empty()) {
     line.error = "--capture needs a window: it reads the drawn frame back, and --headless draws none";
   }
@@ -101,8 +138,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
          " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--data DIR]"
-         " [--stage N [--players 2]] [--show-collision] [--no-practice] [--practice-log]"
-         " [--capture N FILE] [--help] [--version]\n"
+         " [--stage N | --stage-file FILE [--start-at X Y]] [--players 2] [--show-collision]"
+         " [--no-practice] [--practice-log] [--capture N FILE] [--help] [--version]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
          "  --fullscreen   skip the settings dialog and play full screen\n"
@@ -110,7 +147,14 @@ std::string usageText(const char* programName) {
          "  --ticks N      close normally after N game ticks (60 per second)\n"
          "  --stage N      start stage N at once, skipping the front end; the program ends when\n"
          "                 the stage is left (with --replay, player 1 replays from its first tick)\n"
-         "  --players 2    with --stage: player 2 joins\n"
+         "  --players 2    with --stage or --stage-file: player 2 joins\n" +
+         std::string(STAGE_FILES_AVAILABLE
+                         ? "  --stage-file FILE  build the stage description FILE (a .stage file) and\n"
+                           "                 play it; saving the file while it plays rebuilds it and\n"
+                           "                 starts it again; errors end the program with FILE:LINE\n"
+                           "  --start-at X Y  with --stage-file: player 1 starts at X Y (the stage's\n"
+                           "                 screen pixels) instead of the description's first start\n"
+                         : "") +
          "  --show-collision  draw the terrain's collision lines and the sensor probes over the stage\n"
          "  --no-practice  no rewind, save states, pause, frame advance, slow motion or button\n"
          "                 display (the keys below)\n"

@@ -16,9 +16,45 @@
 #include "platform/sdl/sdl_platform.h"
 #endif
 #include "shell/command_line.h"
+#include "shell/stage_file_watch.h"
 #include "shell/practice.h"
 #include "shell/startup.h"
 #include "stages/stage_info.h"
+#ifndef __EMSCRIPTEN__
+#include "tools/stages/stage_file.h"
+#endif
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// --stage-file: builds the stage before any window opens and installs it with its watch; false
+// (with the reason on stderr, "FILE:LINE: what") when it cannot be built.
+bool useStageFile(const vk::CommandLine& line) {
+  vk::tools::StageFileOptions options;
+  options.scale = vk::tools::programScale();
+  if (line.startAt) {
+    options.player1Start = vk::RealVec{static_cast<float>(line.startX), static_cast<float>(line.startY)};
+  }
+  const std::string path = line.stageFile;
+  try {
+    vk::useFileStage(vk::tools::buildStageFile(path, options));
+  } catch (const vk::tools::StageFileError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return false;
+  }
+  vk::watchStageFile(path, [path, options](std::string& error) -> std::shared_ptr<const vk::FileStage> {
+    try {
+      return vk::tools::buildStageFile(path, options);
+    } catch (const vk::tools::StageFileError& e) {
+      error = e.what();
+      return nullptr;
+    }
+  });
+  return true;
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const vk::CommandLine line = vk::parseCommandLine(argc, argv);
@@ -52,6 +88,12 @@ int main(int argc, char** argv) {
                  vk::BUILD.programName, line.stage, vk::BUILD_STAGES.stageCount);
     return 2;
   }
+#ifndef __EMSCRIPTEN__
+  if (!line.stageFile.empty()) {
+    if (!useStageFile(line)) return 2;
+    options.stage = 0;
+  }
+#endif
   if (!line.replayFile.empty()) {
     std::string error;
     if (!vk::readRecordingFile(line.replayFile, options.replay, error)) {

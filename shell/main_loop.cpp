@@ -17,6 +17,7 @@
 #include "shell/frame_timer.h"
 #include "shell/main_window.h"
 #include "shell/practice.h"
+#include "shell/stage_file_watch.h"
 
 namespace vk {
 
@@ -130,6 +131,7 @@ void runTick(float now) {
     }
   }
 
+  stageFileWatchTick();
   // The presses are taken even with practice off, so that none waits for a later tick.
   const PracticeKeys keys = g_loop.practiceKeys.take();
   if (practiceEnabled()) {

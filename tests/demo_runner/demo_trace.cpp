@@ -53,6 +53,8 @@ std::string objectLine(int slot, const GameObject& o) {
   return line;
 }
 
+}  // namespace
+
 std::vector<std::string> stateLines(int tick, const SceneManager& m) {
   std::vector<std::string> lines;
   const SceneScratch& s = *m.scratch;
@@ -68,6 +70,8 @@ std::vector<std::string> stateLines(int tick, const SceneManager& m) {
   }
   return lines;
 }
+
+namespace {
 
 int replayIndexOf(const Controller* controller) {
   auto& replays = replayControllers();

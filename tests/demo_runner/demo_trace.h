@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace vk {
+struct SceneManager;
+}  // namespace vk
+
 namespace vk::demo {
 
 // One tick of the demo: the readable state lines (the counters first, then one line per heap
@@ -39,6 +43,9 @@ struct DemoRun {
 DemoRun runDemo(int tickLimit);
 
 std::uint64_t fnv1a(const std::vector<std::string>& lines);
+
+// The state lines of one tick of the running scene: its counters, then every heap object.
+std::vector<std::string> stateLines(int tick, const SceneManager& m);
 
 // The demo interrupted and continued: each tick's hash, in the order the states were reached.
 struct HashedTick {

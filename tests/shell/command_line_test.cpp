@@ -61,6 +61,21 @@ TEST(CommandLine, PracticeSwitches) {
   EXPECT_FALSE(parse({"--no-practice"}).practice);
 }
 
+// A stage file with a start of its own for player 1 (the stage editor plays from the mouse so),
+// and two players.
+TEST(CommandLine, StageFileStartAtAndPlayers) {
+  const CommandLine line =
+      parse({"--stage-file", "my stage.stage", "--players", "2", "--start-at", "-16", "900"});
+  EXPECT_EQ(line.error, "");
+  EXPECT_EQ(line.stageFile, "my stage.stage");
+  EXPECT_EQ(line.players, 2);
+  EXPECT_TRUE(line.startAt);
+  EXPECT_EQ(line.startX, -16);
+  EXPECT_EQ(line.startY, 900);
+  EXPECT_EQ(line.stage, -1);
+  EXPECT_FALSE(parse({"--stage-file", "a.stage"}).startAt);
+}
+
 TEST(CommandLine, CapturesKeepTheirOrder) {
   EXPECT_TRUE(parse({}).captures.empty());
   const CommandLine line =
@@ -90,7 +105,12 @@ TEST(CommandLine, RejectsBadInput) {
                     {"--replay", ""}, {"--data"}, {"--data", ""}, {"--stage"}, {"--stage", "-1"},
                     {"--stage", "256"}, {"--stage", "one"}, {"--stage", "1", "--players", "3"},
                     {"--stage", "1", "--players", "0"}, {"--players", "2"}, {"--capture"},
-                    {"--capture", "0", "a.ppm"}, {"--capture", "60"}, {"--capture", "60", ""}}) {
+                    {"--capture", "0", "a.ppm"}, {"--capture", "60"}, {"--capture", "60", ""},
+                    {"--stage-file"}, {"--stage-file", ""}, {"--stage-file", "a.stage", "--stage", "0"},
+                    {"--start-at", "10", "20"}, {"--stage-file", "a.stage", "--start-at", "10"},
+                    {"--stage-file", "a.stage", "--start-at", "10", "2.5"},
+                    {"--stage-file", "a.stage", "--start-at", "x", "20"},
+                    {"--stage-file", "a.stage", "--start-at", "5000", "20"}}) {
     EXPECT_FALSE(parse(args).error.empty()) << args.back();
   }
 }

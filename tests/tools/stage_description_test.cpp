@@ -130,6 +130,13 @@ TEST(StageDescription, MalformedDescriptionsFailWithFileAndLine) {
       {"chain\n at 0 0\n arc 0 3 90\nend\n", "bad.stage:5:", "radius"},
       {"chain\n at 0 0\n to 10 0 Q\nend\n", "bad.stage:5:", "bad flags"},
       {"start 1 2 3\n", "bad.stage:3:", "unexpected"},
+      {"object Sprung 1 2 0\n", "bad.stage:3:", "unknown object class 'Sprung'"},
+      {"object bridge 1 2 8\n", "bad.stage:3:", "unknown object class 'bridge'"},
+      {"object Bridge 1 2 1\n", "bad.stage:3:", "at least 2 logs"},
+      {"object ChainPlatform 1 2 0x80000001\n", "bad.stage:3:", "at least 2 links"},
+      {"music 6\n", "bad.stage:3:", "0..5"},
+      {"music 1 -1\n", "bad.stage:3:", "demo music track"},
+      {"game golf\n", "bad.stage:3:", "unknown game"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -144,6 +151,24 @@ TEST(StageDescription, MalformedDescriptionsFailWithFileAndLine) {
   }
   EXPECT_THROW(parseStageDescription("start 0 0\n", "x.stage"), std::runtime_error);  // no stage
   EXPECT_THROW(parseStageDescription("stage s 1\n", "x.stage"), std::runtime_error);  // no start
+}
+
+// The objects' parameters that their constructors take at the edges of what they refuse: an end
+// post of a bridge ignores the log count; two logs or links is the least.
+TEST(StageDescription, ObjectParametersAtTheEdgesAndMusicDefaults) {
+  const std::string head = "stage s 1\nstart 0 0\n";
+  const StageDescription d = parseStageDescription(
+      head + "object Bridge 1 2 0x80000000\nobject Bridge 1 2 2\nobject ChainPlatform 1 2 2\n",
+      "ok.stage");
+  EXPECT_EQ(d.objects.size(), 3u);
+  EXPECT_EQ(d.music, 1);
+  EXPECT_EQ(d.demoMusic, 1);
+  EXPECT_EQ(d.game, "");
+  const StageDescription m = parseStageDescription(head + "music 2\ngame lap\n", "ok.stage");
+  EXPECT_EQ(m.music, 2);
+  EXPECT_EQ(m.demoMusic, 2);
+  EXPECT_EQ(m.game, "lap");
+  EXPECT_EQ(parseStageDescription(head + "music 1 5\n", "ok.stage").demoMusic, 5);
 }
 
 TEST(StageDescription, PaletteRejectsMalformedLinesWithTheirLine) {
@@ -249,6 +274,33 @@ end
     EXPECT_NEAR(edge[0], red ? 0 : 153, 3);
     // Below the line only the black trim and fill.
     EXPECT_EQ(pixel(x, 103)[2], 0);
+  }
+}
+
+// Two chains that meet fill their solid as one chain would: the same colours on both sides of the
+// meeting point, deep inside the solid, where a gradient of its own per chain showed a seam.
+TEST(StagePainter, ChainsThatMeetShowNoSeam) {
+  const Palette palette = Palette::load(std::string(VESKORUN_SOURCE_DIR) + "/content/palette.txt");
+  const std::string head = "stage s 1\nscale 2\nstart 0 0\n";
+  const StageDescription two = parseStageDescription(
+      head + "chain\n at 0 500\n to 640 500\nend\nchain\n at 640 500\n to 1280 300\nend\n", "two");
+  const StageDescription one = parseStageDescription(
+      head + "chain\n at 0 500\n to 640 500\n to 1280 300\nend\n", "one");
+  StagePictures twoPictures;
+  StagePictures onePictures;
+  paintStage(two, palette, twoPictures);
+  paintStage(one, palette, onePictures);
+  const auto pixel = [](cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* p =
+        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+  };
+  for (const int x : {100, 320, 630, 660, 960}) {
+    for (const int y : {560, 700, 900}) {
+      SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+      EXPECT_EQ(pixel(twoPictures.back, x, y), pixel(onePictures.back, x, y));
+    }
   }
 }
 

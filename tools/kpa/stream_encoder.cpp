@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 namespace vk::tools {
 
@@ -107,8 +110,10 @@ long gain(const Match& m) {
 class MatchFinder {
  public:
   explicit MatchFinder(std::span<const std::uint8_t> data)
-      : data_(data), head_(std::size_t(1) << HASH_BITS, NONE), prev_(data.size(), NONE),
-        pair_(65536, NONE) {}
+      : data_(data), head_(std::size_t(1) << HASH_BITS, STORED_NONE), prev_(data.size(), STORED_NONE),
+        pair_(65536, STORED_NONE) {
+    if (data.size() >= STORED_NONE) throw std::length_error("image stream of 4 GiB or more");
+  }
 
   // Best copy for position i among earlier positions (all inserted before i).
   Match find(std::size_t i) const {
@@ -117,7 +122,7 @@ class MatchFinder {
     const std::size_t limit = std::min(MAX_COPY, n - i);
     if (limit < 2) return best;
     if (limit >= 3) {
-      std::size_t candidate = head_[hash(i)];
+      std::size_t candidate = position(head_[hash(i)]);
       for (int depth = 0; depth < CHAIN_DEPTH && candidate != NONE; ++depth) {
         const std::size_t distance = i - candidate;
         if (distance > FAR_WINDOW) break;
@@ -128,11 +133,11 @@ class MatchFinder {
           if (gain(m) > gain(best)) best = m;
           if (len == limit) break;
         }
-        candidate = prev_[candidate];
+        candidate = position(prev_[candidate]);
       }
     }
     if (best.length < 3) {
-      const std::size_t candidate = pair_[pairKey(i)];
+      const std::size_t candidate = position(pair_[pairKey(i)]);
       if (candidate != NONE && i - candidate <= NEAR_WINDOW) {
         const Match m{2, i - candidate};
         if (gain(m) > gain(best)) best = m;
@@ -146,13 +151,17 @@ class MatchFinder {
     if (i + 3 <= n) {
       const std::size_t h = hash(i);
       prev_[i] = head_[h];
-      head_[h] = i;
+      head_[h] = static_cast<std::uint32_t>(i);
     }
-    if (i + 2 <= n) pair_[pairKey(i)] = i;
+    if (i + 2 <= n) pair_[pairKey(i)] = static_cast<std::uint32_t>(i);
   }
 
  private:
   static constexpr std::size_t NONE = ~std::size_t(0);
+  // Positions are kept in 32 bits: the chains of a full-screen picture are filled for every
+  // picture the program or a tool encodes, and half the bytes to clear is most of their cost.
+  static constexpr std::uint32_t STORED_NONE = ~std::uint32_t(0);
+  static std::size_t position(std::uint32_t stored) { return stored == STORED_NONE ? NONE : stored; }
 
   std::size_t hash(std::size_t i) const {
     const std::uint32_t v = std::uint32_t(data_[i]) | std::uint32_t(data_[i + 1]) << 8 |
@@ -164,9 +173,9 @@ class MatchFinder {
   }
 
   std::span<const std::uint8_t> data_;
-  std::vector<std::size_t> head_;
-  std::vector<std::size_t> prev_;
-  std::vector<std::size_t> pair_;
+  std::vector<std::uint32_t> head_;
+  std::vector<std::uint32_t> prev_;
+  std::vector<std::uint32_t> pair_;
 };
 
 }  // namespace

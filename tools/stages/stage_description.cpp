@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "audio/sound_system.h"
+#include "stages/stage_object_kinds.h"
 #include "tools/common/source_text.h"
 
 namespace vk::tools {
@@ -15,7 +17,8 @@ namespace vk::tools {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr int COORD_LIMIT = 4096;  // points further off the screen than this are typing errors
+constexpr int COORD_LIMIT = 4096;
+constexpr int MUSIC_TRACKS = SoundSystem::TRACK_COUNT;  // points further off the screen than this are typing errors
 
 [[noreturn]] void fail(const std::string& source, int line, const std::string& what) {
   throw std::runtime_error(source + ":" + std::to_string(line) + ": " + what);
@@ -124,6 +127,7 @@ class Parser {
       const int s = integer("scale");
       if (s < 1 || s > 4) fail(source_, line_, "scale must be 1..4");
       stage_.scale = s;
+      stage_.scaleLine = line_;
     } else if (command == "start") {
       StagePlacement p;
       p.line = line_;
@@ -135,15 +139,47 @@ class Parser {
       StagePlacement p;
       p.line = line_;
       p.kind = word("object class");
+      const std::optional<StageObjectKind> kind = stageObjectKindNamed(p.kind);
+      if (!kind) {
+        fail(source_, line_, "unknown object class '" + p.kind + "' (the classes are " +
+                                 stageObjectClassList() + ")");
+      }
       p.x = integer("x");
       p.y = integer("y");
       p.param = unsignedNumber("parameter");
+      const std::string problem = stageObjectParamProblem(*kind, p.param);
+      if (!problem.empty()) fail(source_, line_, problem);
       stage_.objects.push_back(p);
+    } else if (command == "music") {
+      stage_.music = track("music track");
+      std::string demo;
+      stage_.demoMusic = (words_ >> demo) ? trackWord(demo, "demo music track") : stage_.music;
+    } else if (command == "game") {
+      const std::string game = word("game");
+      if (game != "lap") fail(source_, line_, "unknown game '" + game + "' (the one game is lap)");
+      stage_.game = game;
     } else if (command == "chain") {
       beginChain();
     } else {
       fail(source_, line_, "unknown command '" + command + "'");
     }
+  }
+
+  int track(const char* what) { return trackWord(word(what), what); }
+
+  int trackWord(const std::string& w, const char* what) {
+    std::size_t used = 0;
+    int v = -1;
+    try {
+      v = std::stoi(w, &used, 0);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != w.size() || v < 0 || v >= MUSIC_TRACKS) {
+      fail(source_, line_,
+           std::string(what) + " must be 0.." + std::to_string(MUSIC_TRACKS - 1) + ", not '" + w + "'");
+    }
+    return v;
   }
 
   std::string word(const char* what) {

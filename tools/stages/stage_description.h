@@ -54,14 +54,19 @@ struct StageDescription {
   std::string name;           // archive file name without ".kpa"
   std::uint32_t identifier = 0;
   int scale = 2;              // the build's SCALE: collision and positions are in its pixels
+  int scaleLine = 1;          // where `scale` stands (1 when it is left out)
   std::vector<StageChain> chains;
   std::vector<StagePlacement> starts;   // player 1, player 2 (character centres)
   std::vector<StagePlacement> objects;  // in creation order
+  int music = 1;              // the track a played stage starts (`music N [DEMO]`)
+  int demoMusic = 1;          // the track its attract demo starts
+  std::string game;           // a game the stage runs ("lap"), or empty (`game NAME`)
 };
 
 // Parses a description; `source` names the file in messages. Throws std::runtime_error with
 // "source:line: what" on malformed text and impossible geometry (a zero-length segment, a chain
-// of one point, flags that contradict a segment's direction).
+// of one point, flags that contradict a segment's direction), on an object class the program does
+// not have and on a parameter its object would refuse (stages/stage_object_kinds.h).
 StageDescription parseStageDescription(const std::string& text, const std::string& source);
 StageDescription loadStageDescription(const std::string& path);
 

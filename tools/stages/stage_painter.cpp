@@ -92,11 +92,45 @@ void tracePolygon(cairo_t* cr, const std::vector<Vec>& outline) {
   cairo_close_path(cr);
 }
 
-void paintChain(cairo_t* cr, const StageChain& chain, const Palette& palette, int scale) {
+bool samePoint(const StagePoint& a, const StagePoint& b) { return a.x == b.x && a.y == b.y; }
+
+// Where each chain's fill gradient starts: the highest point of every chain of the same material
+// and picture joined to it end to end, so that the solid of two chains that meet runs on through
+// the same colours instead of showing a seam where they meet.
+std::vector<int> gradientTops(const StageDescription& stage) {
+  const std::size_t n = stage.chains.size();
+  std::vector<std::size_t> group(n);
+  for (std::size_t i = 0; i < n; ++i) group[i] = i;
+  const auto root = [&](std::size_t i) {
+    while (group[i] != i) i = group[i];
+    return i;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const StageChain& a = stage.chains[i];
+      const StageChain& b = stage.chains[j];
+      if (a.material != b.material || a.picture != b.picture) continue;
+      const bool meet = samePoint(a.points.back(), b.points.front()) ||
+                        samePoint(b.points.back(), a.points.front()) ||
+                        samePoint(a.points.back(), b.points.back()) ||
+                        samePoint(a.points.front(), b.points.front());
+      if (meet) group[root(j)] = root(i);
+    }
+  }
+  std::vector<int> groupTop(n, STAGE_HEIGHT);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const StagePoint& p : stage.chains[i].points) {
+      groupTop[root(i)] = std::min(groupTop[root(i)], p.y);
+    }
+  }
+  std::vector<int> tops(n);
+  for (std::size_t i = 0; i < n; ++i) tops[i] = groupTop[root(i)];
+  return tops;
+}
+
+void paintChain(cairo_t* cr, const StageChain& chain, const Palette& palette, int scale, int top) {
   const int trim = 3 + 3 * scale;  // edge trim depth in pixels, thicker in the larger builds
   const std::vector<Vec> outline = fillOutline(chain, trim);
-  int top = STAGE_HEIGHT;
-  for (const StagePoint& p : chain.points) top = std::min(top, p.y);
   const std::string& m = chain.material;
 
   cairo_save(cr);
@@ -315,12 +349,13 @@ StagePictures::~StagePictures() {
 void paintStage(const StageDescription& stage, const Palette& palette, StagePictures& out) {
   out.back = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, STAGE_WIDTH, STAGE_HEIGHT);
   out.front = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, STAGE_WIDTH, STAGE_HEIGHT);
+  const std::vector<int> tops = gradientTops(stage);
   for (cairo_surface_t* s : {out.back, out.front}) {
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
-    for (const StageChain& chain : stage.chains) {
-      const Picture want = s == out.back ? Picture::Back : Picture::Front;
-      if (chain.picture == want) paintChain(cr, chain, palette, stage.scale);
+    const Picture want = s == out.back ? Picture::Back : Picture::Front;
+    for (std::size_t i = 0; i < stage.chains.size(); ++i) {
+      if (stage.chains[i].picture == want) paintChain(cr, stage.chains[i], palette, stage.scale, tops[i]);
     }
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
