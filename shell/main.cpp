@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_platform.h"
 #endif
 #include "shell/command_line.h"
+#include "shell/online_play.h"
 #include "shell/practice.h"
 #include "shell/startup.h"
 #include "stages/stage_info.h"
@@ -51,9 +52,10 @@ int main(int argc, char** argv) {
                  vk::BUILD.programName, line.stage, vk::BUILD_STAGES.stageCount);
     return 2;
   }
-  if (!line.replayFile.empty()) {
+  if (!line.replayFile.empty() || !line.replay2File.empty()) {
     std::string error;
-    if (!vk::readRecordingFile(line.replayFile, options.replay, error)) {
+    if ((!line.replayFile.empty() && !vk::readRecordingFile(line.replayFile, options.replay, error)) ||
+        (!line.replay2File.empty() && !vk::readRecordingFile(line.replay2File, options.replay2, error))) {
       std::fprintf(stderr, "%s: %s\n", vk::BUILD.programName, error.c_str());
       return 2;
     }
@@ -65,6 +67,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   vk::useDataPaths(paths);
+
+  if (line.host || !line.join.empty()) {
+    vk::OnlineRequest request;
+    request.host = line.host;
+    request.join = !line.join.empty();
+    request.address = line.join;
+    request.port = line.port;
+    request.stage = line.stage;
+    request.inputDelay = line.inputDelay;
+    std::string error;
+    if (!vk::connectOnline(request, error)) {
+      std::fprintf(stderr, "%s: %s\n", vk::BUILD.programName, error.c_str());
+      return 2;
+    }
+    options.stage = request.stage;
+    options.twoPlayers = true;
+    vk::enablePractice(false);
+  }
 
   std::unique_ptr<vk::platform::Platform> backend;
   if (line.headless) {

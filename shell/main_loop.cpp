@@ -18,6 +18,7 @@
 #include "shell/frame_skip.h"
 #include "shell/frame_timer.h"
 #include "shell/main_window.h"
+#include "shell/online_play.h"
 #include "shell/practice.h"
 
 namespace vk {
@@ -57,7 +58,7 @@ void renderFailed() {
   requestClose();
 }
 
-// The first keyboard's keys for the practice keys, or null without a keyboard.
+// The first keyboard's keys for the practice and online keys, or null without a keyboard.
 const std::uint8_t* practiceKeys() {
   static std::array<std::uint8_t, platform::KEYBOARD_STATE_SIZE> keys;
   auto* keyboard = dynamic_cast<KeyboardController*>(InputSystem::firstOfKind(ControllerKind::Keyboard));
@@ -129,7 +130,9 @@ void runTick(float now) {
     }
   }
 
-  if (practiceEnabled()) {
+  if (onlineActive()) {
+    onlineTick(practiceKeys());
+  } else if (practiceEnabled()) {
     practiceTick(practiceKeys());
   } else {
     InputSystem::pollPlayers();
