@@ -127,6 +127,7 @@ void RollbackSession::receive(const std::uint8_t* data, std::size_t size, std::u
   if (decodePacket(data, size, p) != PacketError::None) return;
   if (state_ == SessionState::Alone || state_ == SessionState::Desynced) return;
   lastHeardMs_ = nowMs;
+  heard_ = true;
   switch (p.type) {
     case PacketType::Inputs: {
       farAck_ = std::max(farAck_, std::min(p.ack, static_cast<std::uint32_t>(local_.size())));
@@ -209,7 +210,8 @@ void RollbackSession::confirm() {
 
 int RollbackSession::frame(std::uint16_t localMask, std::uint32_t nowMs) {
   if (state_ == SessionState::Desynced) return 0;
-  if (state_ != SessionState::Alone && nowMs - lastHeardMs_ > LEAVE_TIMEOUT_MS) {
+  const std::uint32_t timeout = heard_ ? LEAVE_TIMEOUT_MS : FIRST_CONTACT_TIMEOUT_MS;
+  if (state_ != SessionState::Alone && nowMs - lastHeardMs_ > timeout) {
     goAlone("The other player has left");
   }
   if (state_ != SessionState::Alone && nowMs - lastPingMs_ >= PING_INTERVAL_MS) {

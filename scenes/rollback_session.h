@@ -61,8 +61,10 @@ inline constexpr int ROLLBACK_SLOTS = 16;
 inline constexpr int DEFAULT_INPUT_DELAY = 2;
 // Both sides compare the hash of every 60th confirmed tick.
 inline constexpr int HASH_INTERVAL = 60;
-// No packet for this long: the other player has left.
+// No packet for this long: the other player has left. Before the first packet the other program
+// may still be starting up, and has longer.
 inline constexpr std::uint32_t LEAVE_TIMEOUT_MS = 5000;
+inline constexpr std::uint32_t FIRST_CONTACT_TIMEOUT_MS = 20000;
 inline constexpr std::uint32_t PING_INTERVAL_MS = 500;
 
 // The sound calls of the ticks that may run again. A tick's calls the first time it runs are
@@ -168,6 +170,7 @@ class RollbackSession {
   std::vector<std::uint16_t> confirmedMasks_[2];
   std::vector<std::vector<std::uint8_t>> outgoing_;
   std::uint32_t lastHeardMs_ = 0;
+  bool heard_ = false;                    // a packet has come since the start
   std::uint32_t lastPingMs_ = 0;
   std::uint32_t rollbacks_ = 0;
   std::uint32_t resimulated_ = 0;

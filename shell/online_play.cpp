@@ -167,6 +167,7 @@ bool joinHandshake(OnlineRequest& r, std::string& error) {
   first.type = PacketType::Inputs;
   first.masks.assign(static_cast<std::size_t>(std::max<int>(answer->greeting.inputDelay, 1)), 0);
   sendPacket(*o.link, first, true);
+  o.link->flush();
   r.stage = answer->greeting.stage;
   r.inputDelay = answer->greeting.inputDelay;
   o.localPlayer = 1;
@@ -331,7 +332,7 @@ std::string onlineStatusText() {
   if (!o.session) return "";
   const int rtt = o.session->rttMs();
   std::string text = "RTT " + (rtt < 0 ? std::string("-") : std::to_string(rtt) + " MS");
-  text += "   ROLLBACKS " + std::to_string(o.rollbacksPerSecond) + "/S";
+  text += "   ROLLBACKS " + std::to_string(o.rollbacksPerSecond) + " PER SECOND";
   return text;
 }
 

@@ -10,9 +10,11 @@ namespace vk::platform {
 
 namespace {
 
-// The longest a silent peer is kept before ENet reports it gone (ms): below the session's own 5 s.
-constexpr enet_uint32 kTimeoutMinimum = 2000;
-constexpr enet_uint32 kTimeoutMaximum = 4000;
+// How long ENet keeps a peer that does not acknowledge (ms). Long: the two programs start up
+// (open their windows) between the handshake and the first tick without serving the link, and
+// the session itself ends one that falls silent during play after 5 s.
+constexpr enet_uint32 kTimeoutMinimum = 10000;
+constexpr enet_uint32 kTimeoutMaximum = 30000;
 
 bool startEnet() {
   static const bool started = enet_initialize() == 0;

@@ -374,6 +374,23 @@ TEST(RollbackModel, FaultsEndAsTheyShould) {
   }
 }
 
+// A program that never answers may still be starting up: the session gives it 20 s, not 5.
+TEST(RollbackModel, APeerNeverHeardIsGivenUpAfterTwentySeconds) {
+  ModelGame a;
+  ModelGame b;
+  Pair pair(a, b, 3);
+  pair.gone[1] = true;
+  int aloneAt = -1;
+  for (int frame = 0; frame < 1300 && aloneAt < 0; ++frame) {
+    pair.frameOf(0, frame);
+    if (pair.sides[0]->state() == SessionState::Alone) aloneAt = frame;
+  }
+  // It waited at the window's end until then; going on alone, it ran one tick at once.
+  EXPECT_EQ(pair.sides[0]->tick(), static_cast<std::uint32_t>(ROLLBACK_WINDOW + 1));
+  EXPECT_EQ(aloneAt, 1201);  // the first frame more than 20000 ms after the start
+  EXPECT_EQ(pair.sides[0]->message(), "The other player has left");
+}
+
 TEST(RollbackModel, StatesThatDifferStopBothSidesNamingTheTick) {
   ModelGame a;
   ModelGame b;
