@@ -134,8 +134,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     line.error = "--replay2 needs --stage and --players 2";
   }
   if (line.host && line.stage < 0) line.error = "--host needs --stage";
-  if (line.host && !line.join.empty()) line.error = "--host and --join cannot go together";
   if (!line.join.empty() && line.stage >= 0) line.error = "--join plays the host's stage: no --stage";
+  if (line.host && !line.join.empty()) line.error = "--host and --join cannot go together";
   if ((line.host || !line.join.empty()) && (line.headless || !line.replayFile.empty())) {
     line.error = "online play needs a window and live players (no --headless, no --replay)";
   }
