@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "input/replay_controller.h"
 #include "scenes/licence_scene.h"
 #include "scenes/online_handshake.h"
 #include "scenes/rollback_session.h"
@@ -211,6 +212,34 @@ TEST_F(RollbackStageTest, TwoSidesOverABadNetworkConfirmTheHashesOfAPlainRun) {
     ASSERT_EQ(pair.hashes[1][t].hash, h) << "joiner, tick " << t;
   }
   EXPECT_TRUE(stageInPlay());  // the scripts kept both players in the stage throughout
+
+  // The session's recordings (a record where a player's mask changes, at its tick), read back
+  // by replays as --replay and --replay2 do, give every tick its masks again: the same hashes.
+  // (The stage's characters keep the controllers they were set up with: the replays' masks go
+  // to those.)
+  std::vector<std::uint8_t> bytes[2];
+  for (int i = 0; i < 2; ++i) {
+    std::uint16_t last = 0;
+    const auto& masks = pair.sides[0]->confirmedMasks(i);
+    for (std::uint32_t t = 0; t < kTicks; ++t) {
+      if (masks[t] == last) continue;
+      last = masks[t];
+      for (std::uint32_t word : {t, static_cast<std::uint32_t>(last)}) {
+        for (int b = 0; b < 4; ++b) bytes[i].push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+      }
+    }
+  }
+  ReplayController replay1(bytes[0].data(), bytes[0].size());
+  ReplayController replay2(bytes[1].data(), bytes[1].size());
+  replay1.startRecording();
+  replay2.startRecording();
+  ASSERT_TRUE(restoreSnapshot(start, RestoreParts{false, false}));
+  for (std::uint32_t t = 0; t < kTicks; ++t) {
+    replay1.poll();
+    replay2.poll();
+    plain.advance(static_cast<std::uint16_t>(replay1.held()), static_cast<std::uint16_t>(replay2.held()));
+    ASSERT_EQ(plain.hash(), pair.hashes[1][t].hash) << "replayed, tick " << t;
+  }
 }
 
 // --- A model of a game: fast, and with sounds of its own ---
