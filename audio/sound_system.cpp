@@ -65,6 +65,18 @@ struct SoundState {
 
 SoundState g_sound;
 
+struct {
+  SoundSystem::Sink sink = nullptr;
+  void* user = nullptr;
+} g_divert;
+
+// True when a sink takes the call.
+bool diverted(SoundSystem::Call call, int argument) {
+  if (g_divert.sink == nullptr) return false;
+  g_divert.sink(call, argument, g_divert.user);
+  return true;
+}
+
 // The last chance to give the device back; after a normal shutdown it does nothing. It only acts
 // while the platform whose port the system uses is still installed.
 struct ShutdownAtExit {
@@ -131,6 +143,7 @@ bool SoundSystem::startSound() {
 constexpr std::uint64_t kBytesPerTick = 44100 * 4 / 60;
 
 void SoundSystem::playMusic(int index) {
+  if (diverted(Call::Music, index)) return;
   if (index < 0 || index >= g_sound.trackCount) return;
   if (g_sound.quiet) {
     g_sound.quietMusic = MusicState{index, true, 0, g_sound.savedVolume, false, 0};
@@ -149,6 +162,7 @@ void SoundSystem::playMusic(int index) {
 }
 
 void SoundSystem::fadeOutMusic(int milliseconds) {
+  if (diverted(Call::FadeOut, milliseconds)) return;
   if (g_sound.quiet) {
     if (g_sound.trackCount == 0) return;
     g_sound.quietMusic.fadingOut = true;
@@ -162,6 +176,7 @@ void SoundSystem::fadeOutMusic(int milliseconds) {
 }
 
 void SoundSystem::stopMusic() {
+  if (diverted(Call::Stop, 0)) return;
   if (g_sound.quiet) {
     g_sound.quietMusic = MusicState{};
     return;
@@ -177,6 +192,7 @@ void SoundSystem::stopMusic() {
 }
 
 void SoundSystem::playEffect(int index) {
+  if (diverted(Call::Effect, index)) return;
   if (index < 0 || index >= g_sound.effectCount || g_sound.quiet) return;
   platform::AudioPort& port = *g_sound.port;
   const platform::AudioHandle channel = port.sampleChannel(g_sound.effects[index], false);
@@ -312,6 +328,23 @@ void SoundSystem::quietTick() {
   const std::uint64_t loopBytes = static_cast<std::uint64_t>(loop) & ~std::uint64_t{3};
   const std::uint64_t span = length > loopBytes ? length - loopBytes : length;
   m.position = loopBytes + (m.position - length) % span;
+}
+
+void SoundSystem::setSink(Sink sink, void* user) {
+  g_divert.sink = sink;
+  g_divert.user = user;
+}
+
+void SoundSystem::perform(Call call, int argument) {
+  const auto saved = g_divert;
+  g_divert.sink = nullptr;
+  switch (call) {
+    case Call::Effect: playEffect(argument); break;
+    case Call::Music: playMusic(argument); break;
+    case Call::FadeOut: fadeOutMusic(argument); break;
+    case Call::Stop: stopMusic(); break;
+  }
+  g_divert = saved;
 }
 
 bool SoundSystem::started() { return g_sound.initialised; }

@@ -64,6 +64,14 @@ class SoundSystem {
   // or ending as the track would.
   static void quietTick();
 
+  // Sound calls diverted: while a sink is set, playEffect, playMusic, fadeOutMusic and stopMusic
+  // hand themselves to it and do nothing else; perform() then makes a call as if none were set.
+  // For ticks that may run more than once (online play), whose sounds must be heard once.
+  enum class Call : std::uint8_t { Effect, Music, FadeOut, Stop };
+  using Sink = void (*)(Call call, int argument, void* user);
+  static void setSink(Sink sink, void* user);
+  static void perform(Call call, int argument);
+
   static bool started();
   // Handles for tests and tools: 0 when not started, the index is out of range, or the file was
   // missing or unreadable.

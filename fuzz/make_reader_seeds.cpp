@@ -1,10 +1,11 @@
 // Writes the seed corpus of one reader's fuzzer with the project's own writers:
-//   make_reader_seeds wave|config|recording|state|files|ogg_io OUTPUT_DIR
+//   make_reader_seeds wave|config|recording|state|files|ogg_io|online OUTPUT_DIR
 // wave: PCM files of every layout and rate edge; config: device and player files; recording:
 // short recordings with gaps, the extreme frame numbers and every button; state: save states with
 // no ticks, a few ticks and every button, and one of another stage; files: all of these but states
 // behind the file fuzzer's selector byte, a small archive with collision chains, and each reader
-// given a FIFO, a directory and nothing; ogg_io: call sequences over files of a few lengths.
+// given a FIFO, a directory and nothing; ogg_io: call sequences over files of a few lengths;
+// online: one packet of every type, inputs of one and of the most ticks, every refusal.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "input/config_layout.h"
 #include "input/recording.h"
 #include "fuzz/state_origin.h"
+#include "scenes/online_packet.h"
 #include "scenes/save_state_file.h"
 
 namespace {
@@ -189,11 +191,60 @@ void oggIoSeeds() {
   save("empty_file", {0x00, 0x00, 0, 1, 1, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2});
 }
 
+void onlineSeeds() {
+  using vk::Packet;
+  using vk::PacketType;
+  const auto greeting = [](PacketType type, std::uint8_t stage, std::uint8_t delay) {
+    Packet p;
+    p.type = type;
+    p.greeting.program = "showcase2x";
+    p.greeting.build = 5943;
+    p.greeting.stage = stage;
+    p.greeting.inputDelay = delay;
+    return p;
+  };
+  save("hello", vk::encodePacket(greeting(PacketType::Hello, 0, 0)));
+  save("welcome", vk::encodePacket(greeting(PacketType::Welcome, 1, 2)));
+  for (int r = 1; r <= 4; ++r) {
+    Packet p = greeting(PacketType::Refuse, 3, 0);
+    p.greeting.refusal = static_cast<vk::Refusal>(r);
+    save("refuse" + std::to_string(r), vk::encodePacket(p));
+  }
+  Packet one;
+  one.type = PacketType::Inputs;
+  one.firstTick = 0;
+  one.ack = 0;
+  one.masks = {vk::button::RIGHT | vk::button::A};
+  save("inputs_one", vk::encodePacket(one));
+  Packet most = one;
+  most.firstTick = 70000;
+  most.ack = 69990;
+  most.masks.clear();
+  for (int i = 0; i < vk::MAX_PACKET_INPUTS; ++i) {
+    most.masks.push_back(static_cast<std::uint16_t>((i * 0x0101) & vk::BUTTON_BITS));
+  }
+  save("inputs_most", vk::encodePacket(most));
+  Packet hash;
+  hash.type = PacketType::Hash;
+  hash.tick = 600;
+  hash.hash = 0x0123456789ABCDEFull;
+  save("hash", vk::encodePacket(hash));
+  Packet ping;
+  ping.type = PacketType::Ping;
+  ping.millis = 123456;
+  save("ping", vk::encodePacket(ping));
+  ping.type = PacketType::Pong;
+  save("pong", vk::encodePacket(ping));
+  Packet leave;
+  leave.type = PacketType::Leave;
+  save("leave", vk::encodePacket(leave));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_reader_seeds wave|config|recording|state|files|ogg_io OUTPUT_DIR\n");
+    std::fprintf(stderr, "usage: make_reader_seeds wave|config|recording|state|files|ogg_io|online OUTPUT_DIR\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -210,6 +261,8 @@ int main(int argc, char** argv) {
     fileSeeds();
   } else if (kind == "ogg_io") {
     oggIoSeeds();
+  } else if (kind == "online") {
+    onlineSeeds();
   } else {
     std::fprintf(stderr, "make_reader_seeds: unknown kind %s\n", kind.c_str());
     return 2;

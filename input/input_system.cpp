@@ -23,8 +23,8 @@ struct InputState {
   Controller* players[2] = {nullptr, nullptr};
   bool lost[2] = {false, false};
   bool boundToWindow = false;
-  std::vector<std::uint8_t> replayData;
-  std::unique_ptr<ReplayController> replay;
+  std::vector<std::uint8_t> replayData[2];
+  std::unique_ptr<ReplayController> replay[2];
 };
 
 InputState g_input;
@@ -116,8 +116,10 @@ void InputSystem::stop() {
   g_input.lost[0] = g_input.lost[1] = false;
   g_input.boundToWindow = false;
   g_input.controllers.clear();  // destructors save each device's bindings
-  g_input.replay.reset();
-  g_input.replayData.clear();
+  for (int i = 0; i < 2; ++i) {
+    g_input.replay[i].reset();
+    g_input.replayData[i].clear();
+  }
   if (g_input.started) platform::current().input().stop();
   g_input.started = false;
 }
@@ -167,12 +169,13 @@ void InputSystem::unacquirePlayers() {
     if (c != nullptr) c->unacquire();
 }
 
-void InputSystem::replayForPlayer1(std::vector<std::uint8_t> recording) {
-  g_input.replayData = std::move(recording);
-  g_input.replay =
-      std::make_unique<ReplayController>(g_input.replayData.data(), g_input.replayData.size());
-  g_input.replay->startRecording();
-  g_input.players[0] = g_input.replay.get();
+void InputSystem::replayForPlayer(int index, std::vector<std::uint8_t> recording) {
+  const std::size_t i = index == 1 ? 1 : 0;
+  g_input.replayData[i] = std::move(recording);
+  g_input.replay[i] =
+      std::make_unique<ReplayController>(g_input.replayData[i].data(), g_input.replayData[i].size());
+  g_input.replay[i]->startRecording();
+  g_input.players[i] = g_input.replay[i].get();
 }
 
 }  // namespace vk

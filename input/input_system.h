@@ -1,10 +1,11 @@
 // The input system: the controller list (the "No control" entry first, then every attached device
 // in the order the platform lists them) and the two players' slots, which point into that list
-// (or, for player 1 under --replay, at a replay of a recording file).
+// (or, for a player under --replay or --replay2, at a replay of a recording file).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "input/controller.h"
@@ -42,9 +43,11 @@ class InputSystem {
   static void acquirePlayers();
   static void unacquirePlayers();
 
-  // Makes player 1 a replay of the given recording (validated, see input/recording.h), started at
-  // once: its first record's frame 0 is the next poll. The data is kept until stop().
-  static void replayForPlayer1(std::vector<std::uint8_t> recording);
+  // Makes player 1 (index 0) or player 2 (index 1) a replay of the given recording (validated,
+  // see input/recording.h), started at once: its first record's frame 0 is the next poll. The
+  // data is kept until stop().
+  static void replayForPlayer(int index, std::vector<std::uint8_t> recording);
+  static void replayForPlayer1(std::vector<std::uint8_t> recording) { replayForPlayer(0, std::move(recording)); }
 };
 
 }  // namespace vk

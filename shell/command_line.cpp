@@ -74,6 +74,47 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return line;
       }
       line.replayFile = argv[++i];
+    } else if (std::strcmp(arg, "--replay2") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        line.error = "--replay2 needs a recording file";
+        return line;
+      }
+      line.replay2File = argv[++i];
+    } else if (std::strcmp(arg, "--host") == 0) {
+      line.host = true;
+      if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') {
+        std::uint32_t port = 0;
+        if (!readNumber(argc, argv, i, 1, 65535, port, line)) return line;
+        line.port = static_cast<std::uint16_t>(port);
+      }
+    } else if (std::strcmp(arg, "--join") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        line.error = "--join needs a host (HOST or HOST:PORT)";
+        return line;
+      }
+      std::string where = argv[++i];
+      const std::size_t colon = where.rfind(':');
+      if (colon != std::string::npos) {
+        const std::string digits = where.substr(colon + 1);
+        std::uint32_t port = 0;
+        const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+        if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || port < 1 ||
+            port > 65535) {
+          line.error = "--join needs a port from 1 to 65535 after the colon, not '" + digits + "'";
+          return line;
+        }
+        line.port = static_cast<std::uint16_t>(port);
+        where.resize(colon);
+      }
+      if (where.empty()) {
+        line.error = "--join needs a host (HOST or HOST:PORT)";
+        return line;
+      }
+      line.join = where;
+    } else if (std::strcmp(arg, "--delay") == 0) {
+      std::uint32_t delay = 0;
+      if (!readNumber(argc, argv, i, 0, 8, delay, line)) return line;
+      line.inputDelay = static_cast<int>(delay);
     } else if (std::strcmp(arg, "--data") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         line.error = "--data needs a folder";
@@ -128,6 +169,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   }
   if (stageFile && line.stage >= 0) line.error = "--stage and --stage-file exclude each other";
   if (line.startAt && !stageFile) line.error = "--start-at needs --stage-file";
+  if (!line.replay2File.empty() && (line.stage < 0 || line.players != 2)) {
+    line.error = "--replay2 needs --stage and --players 2";
+  }
+  if (line.host && line.stage < 0) line.error = "--host needs --stage";
+  if (!line.join.empty() && line.stage >= 0) line.error = "--join plays the host's stage: no --stage";
+  if (line.host && !line.join.empty()) line.error = "--host and --join cannot go together";
+  if ((line.host || !line.join.empty()) && (line.headless || !line.replayFile.empty())) {
+    line.error = "online play needs a window and live players (no --headless, no --replay)";
+  }
   if (line.headless && !line.captures.empty()) {
     line.error = "--capture needs a window: it reads the drawn frame back, and --headless draws none";
   }
@@ -139,11 +189,13 @@ std::string usageText(const char* programName) {
   return std::string("usage: ") + programName +
          " [--headless] [--window | --fullscreen] [--replay FILE] [--ticks N] [--data DIR]"
          " [--stage N | --stage-file FILE [--start-at X Y]] [--players 2] [--show-collision]"
-         " [--no-practice] [--practice-log] [--capture N FILE] [--help] [--version]\n"
+         " [--no-practice] [--practice-log] [--capture N FILE] [--help] [--version]"
+         " [--host [PORT] --stage N | --join HOST[:PORT]] [--delay N] [--replay2 FILE]\n"
          "  --headless     run without a window, sound or input devices (implies --window)\n"
          "  --window       skip the settings dialog and play in a window\n"
          "  --fullscreen   skip the settings dialog and play full screen\n"
          "  --replay FILE  player 1 plays back a recording (an Input Record .VKR file)\n"
+         "  --replay2 FILE with --stage and --players 2: player 2 plays back a recording\n"
          "  --ticks N      close normally after N game ticks (60 per second)\n"
          "  --stage N      start stage N at once, skipping the front end; the program ends when\n"
          "                 the stage is left (with --replay, player 1 replays from its first tick)\n"
@@ -164,10 +216,15 @@ std::string usageText(const char* programName) {
          "  --capture N FILE  write the frame drawn after N ticks to FILE (binary PPM, RGB); may\n"
          "                 be given more than once; needs a window (not with --headless), and a\n"
          "                 capture that fails, or is not reached, makes the run exit with 1\n"
+         "  --host [PORT]  with --stage N: wait for a player to join online (port 7730 unless\n"
+         "                 given), then play the stage together, this side as player 1\n"
+         "  --join HOST[:PORT]  play online with the program hosting at HOST, as player 2\n"
+         "  --delay N      online: the input delay in ticks, 0 to 8 (default 2; the host's counts)\n"
          "  --help         show this text and where data, settings and recordings are\n"
          "  --version      show the program's version\n"
-         "Practice keys, while a stage is played (not in the attract demo):\n" +
-         practiceKeysText();
+         "Practice keys, while a stage is played (not in the attract demo, not online):\n" +
+         practiceKeysText() +
+         "Online: F5 shows or hides the round-trip time and the rollbacks per second.\n";
 }
 
 }  // namespace vk

@@ -1,6 +1,7 @@
 // The programs' command line: --headless, --ticks N, --window, --fullscreen, --replay FILE,
-// --stage N, --stage-file FILE, --start-at X Y, --players N, --show-collision, --no-practice,
-// --practice-log, --data DIR, --capture N FILE, --help, --version.
+// --replay2 FILE, --stage N, --stage-file FILE, --start-at X Y, --players N, --show-collision,
+// --no-practice, --practice-log, --data DIR, --capture N FILE, --host [PORT], --join HOST[:PORT],
+// --delay N, --help, --version.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,11 @@ struct CommandLine {
   bool headless = false;
   SettingsChoice settings = SettingsChoice::Ask;  // --headless alone implies Window
   std::string replayFile;                          // --replay: drives player 1
+  std::string replay2File;                         // --replay2: drives player 2
+  bool host = false;         // --host: wait for a program to join online (needs --stage)
+  std::uint16_t port = 0;    // --host PORT, --join HOST:PORT (0: the default port)
+  std::string join;          // --join: the host to play with online
+  int inputDelay = 2;        // --delay: online input delay in ticks
   std::uint32_t ticks = 0;
   int stage = -1;            // --stage: start this stage directly (-1: the front end)
   std::string stageFile;     // --stage-file: play this stage description (native programs)

@@ -17,6 +17,7 @@
 #endif
 #include "shell/command_line.h"
 #include "shell/stage_file_watch.h"
+#include "shell/online_play.h"
 #include "shell/practice.h"
 #include "shell/startup.h"
 #include "stages/stage_info.h"
@@ -94,9 +95,10 @@ int main(int argc, char** argv) {
     options.stage = 0;
   }
 #endif
-  if (!line.replayFile.empty()) {
+  if (!line.replayFile.empty() || !line.replay2File.empty()) {
     std::string error;
-    if (!vk::readRecordingFile(line.replayFile, options.replay, error)) {
+    if ((!line.replayFile.empty() && !vk::readRecordingFile(line.replayFile, options.replay, error)) ||
+        (!line.replay2File.empty() && !vk::readRecordingFile(line.replay2File, options.replay2, error))) {
       std::fprintf(stderr, "%s: %s\n", vk::BUILD.programName, error.c_str());
       return 2;
     }
@@ -108,6 +110,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   vk::useDataPaths(paths);
+
+  if (line.host || !line.join.empty()) {
+    vk::OnlineRequest request;
+    request.host = line.host;
+    request.join = !line.join.empty();
+    request.address = line.join;
+    request.port = line.port;
+    request.stage = line.stage;
+    request.inputDelay = line.inputDelay;
+    std::string error;
+    if (!vk::connectOnline(request, error)) {
+      std::fprintf(stderr, "%s: %s\n", vk::BUILD.programName, error.c_str());
+      return 2;
+    }
+    options.stage = request.stage;
+    options.twoPlayers = true;
+    vk::enablePractice(false);
+  }
 
   std::unique_ptr<vk::platform::Platform> backend;
   if (line.headless) {

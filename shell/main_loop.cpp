@@ -16,6 +16,7 @@
 #include "shell/frame_skip.h"
 #include "shell/frame_timer.h"
 #include "shell/main_window.h"
+#include "shell/online_play.h"
 #include "shell/practice.h"
 #include "shell/stage_file_watch.h"
 
@@ -134,7 +135,9 @@ void runTick(float now) {
   stageFileWatchTick();
   // The presses are taken even with practice off, so that none waits for a later tick.
   const PracticeKeys keys = g_loop.practiceKeys.take();
-  if (practiceEnabled()) {
+  if (onlineActive()) {
+    onlineTick(keys);
+  } else if (practiceEnabled()) {
     practiceTick(keys);
   } else {
     InputSystem::pollPlayers();

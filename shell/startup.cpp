@@ -19,6 +19,7 @@
 #include "shell/frame_timer.h"
 #include "shell/main_loop.h"
 #include "shell/main_window.h"
+#include "shell/online_play.h"
 #include "scenes/direct_start.h"
 #include "stages/collision_view.h"
 
@@ -55,6 +56,7 @@ void showBox(const char* caption, const char* text, platform::BoxIcon icon) {
 
 // Steps 1-5 of the normal shutdown; each tolerates a subsystem that never started.
 void shutdownSubsystems() {
+  stopOnline();
   setStageLeaveAction(nullptr);
   setSceneFailureAction(nullptr);
   enableCollisionView(false);
@@ -116,7 +118,8 @@ void startUp(const GameOptions& options) {
     case SettingsChoice::Window: GraphicsDevice::state().windowed = true; break;
     case SettingsChoice::FullScreen: GraphicsDevice::state().windowed = false; break;
   }
-  if (!options.replay.empty()) InputSystem::replayForPlayer1(options.replay);
+  if (!options.replay.empty()) InputSystem::replayForPlayer(0, options.replay);
+  if (!options.replay2.empty()) InputSystem::replayForPlayer(1, options.replay2);
 
   if (!createMainWindow()) throw StartupError{4};
 

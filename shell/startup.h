@@ -24,6 +24,7 @@ struct GameOptions {
   std::uint32_t tickLimit = 0;  // close normally after this many ticks (0: run until closed)
   SettingsChoice settings = SettingsChoice::Ask;  // Ask shows the Startup Settings dialog
   std::vector<std::uint8_t> replay;  // a validated recording that drives player 1 (empty: none)
+  std::vector<std::uint8_t> replay2;  // one that drives player 2 (with a stage for two players)
   int stage = -1;                    // start this stage directly; leaving it ends the program
   bool twoPlayers = false;           // with stage: player 2 joins
   bool showCollision = false;        // draw the collision view over the stage

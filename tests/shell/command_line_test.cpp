@@ -117,3 +117,56 @@ TEST(CommandLine, RejectsBadInput) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(CommandLine, OnlineHostJoinDelayAndSecondReplay) {
+  struct Case {
+    std::vector<const char*> args;
+    bool host;
+    const char* join;
+    unsigned port;
+    int delay;
+    const char* error;  // a part of the error, "" when accepted
+  };
+  const Case cases[] = {
+      {{"--host", "--stage", "1"}, true, "", 0, 2, ""},
+      {{"--host", "7800", "--stage", "1", "--delay", "0"}, true, "", 7800, 0, ""},
+      {{"--join", "192.168.1.20"}, false, "192.168.1.20", 0, 2, ""},
+      {{"--join", "example.org:7801", "--delay", "8"}, false, "example.org", 7801, 8, ""},
+      {{"--host"}, true, "", 0, 2, "--host needs --stage"},
+      {{"--host", "0", "--stage", "1"}, true, "", 0, 2, "--host needs a whole number from 1 to 65535"},
+      {{"--join"}, false, "", 0, 2, "--join needs a host"},
+      {{"--join", ":7730"}, false, "", 7730, 2, "--join needs a host"},
+      {{"--join", "h:"}, false, "", 0, 2, "after the colon, not ''"},
+      {{"--join", "h:70000"}, false, "", 0, 2, "after the colon, not '70000'"},
+      {{"--join", "h", "--stage", "1"}, false, "h", 0, 2, "--join plays the host's stage"},
+      {{"--host", "--join", "h", "--stage", "1"}, true, "h", 0, 2, "cannot go together"},
+      {{"--host", "--stage", "1", "--headless"}, true, "", 0, 2, "online play needs a window"},
+      {{"--join", "h", "--replay", "a.VKR"}, false, "h", 0, 2, "online play needs a window"},
+      {{"--delay", "9"}, false, "", 0, 2, "--delay needs a whole number from 0 to 8"},
+      {{"--replay2", "b.VKR"}, false, "", 0, 2, "--replay2 needs --stage and --players 2"},
+      {{"--replay2", "b.VKR", "--stage", "1", "--players", "2"}, false, "", 0, 2, ""},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const char* a : c.args) name += std::string(a) + " ";
+    SCOPED_TRACE(name);
+    const CommandLine line = parse(c.args);
+    if (c.error[0] == '\0') {
+      EXPECT_EQ(line.error, "");
+      EXPECT_EQ(line.host, c.host);
+      EXPECT_EQ(line.join, c.join);
+      EXPECT_EQ(line.port, c.port);
+      EXPECT_EQ(line.inputDelay, c.delay);
+    } else {
+      EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+    }
+  }
+  EXPECT_EQ(parse({"--replay2", "b.VKR", "--stage", "1", "--players", "2"}).replay2File, "b.VKR");
+  EXPECT_NE(usageText("showcase2x").find("F5 shows or hides the round-trip time"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vk

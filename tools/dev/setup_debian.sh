@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev libgles-dev
+  libsdl2-dev libimgui-dev libstb-dev libvorbis-dev libogg-dev libgles-dev libenet-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 xdotool x11-utils
   libcairo2-dev librsvg2-dev libfreetype-dev
   desktop-file-utils appstream
