@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vk::kpa {
 
@@ -77,6 +78,15 @@ inline const char* loadFailureText(int code) {
   }
 }
 
+// The key and the checksum loops take the same course for any bytes of a given length. Coverage
+// builds (the fuzzers) leave them untraced: tracing their tests cost more than their work and
+// tells the fuzzer nothing the length does not. The sanitizers still check them.
+#if defined(__clang__)
+#define VK_KPA_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define VK_KPA_UNTRACED
+#endif
+
 // Table of the standard reflected CRC-32 (polynomial 0xEDB88320), 8 slices for speed: slice 0 is
 // the classic byte table, slice k advances a byte k positions further.
 struct Crc32Tables {
@@ -101,31 +111,58 @@ inline constexpr Crc32Tables makeCrc32Tables() {
 
 inline constexpr Crc32Tables CRC32_TABLES = makeCrc32Tables();
 
+// One slice-by-8 step of the register over p[0..7].
+VK_KPA_UNTRACED inline std::uint32_t crcStep8(std::uint32_t reg, const std::uint8_t* p) {
+  const auto& t = CRC32_TABLES.t;
+  const std::uint32_t lo = reg ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                  std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+  return t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+         t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+}
+
 // Runs the register over plain (de-scrambled) bytes. The archive's stored checksum is the register
 // after starting at 0xFFFFFFFF and running over bytes 8..end, with no final inversion.
-inline std::uint32_t crcUpdate(std::uint32_t reg, const std::uint8_t* p, std::size_t n) {
-  const auto& t = CRC32_TABLES.t;
-  while (n >= 8) {
-    const std::uint32_t lo = reg ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                    std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
-    reg = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
-          t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-    p += 8;
-    n -= 8;
+VK_KPA_UNTRACED inline std::uint32_t crcUpdate(std::uint32_t reg, const std::uint8_t* p, std::size_t n) {
+  for (; n >= 32; p += 32, n -= 32) {
+    reg = crcStep8(crcStep8(crcStep8(crcStep8(reg, p), p + 8), p + 16), p + 24);
   }
-  while (n--) reg = (reg >> 8) ^ t[0][(reg ^ *p++) & 0xFF];
+  for (; n >= 8; p += 8, n -= 8) reg = crcStep8(reg, p);
+  while (n--) reg = (reg >> 8) ^ CRC32_TABLES.t[0][(reg ^ *p++) & 0xFF];
   return reg;
 }
 
+// The key repeated: KEY_RUN[i] is ARCHIVE_KEY[i % 51], long enough that a block of KEY_BLOCK
+// bytes can start at any key position.
+inline constexpr std::size_t KEY_BLOCK = 32;
+inline constexpr std::array<std::uint8_t, ARCHIVE_KEY.size() + KEY_BLOCK> makeKeyRun() {
+  std::array<std::uint8_t, ARCHIVE_KEY.size() + KEY_BLOCK> run{};
+  for (std::size_t i = 0; i < run.size(); ++i) run[i] = ARCHIVE_KEY[i % ARCHIVE_KEY.size()];
+  return run;
+}
+inline constexpr auto KEY_RUN = makeKeyRun();
+
 // XORs bytes [from, to) of a whole file image with the key by their file offsets. Scrambling and
-// de-scrambling are the same operation. Offsets below 4 are never touched.
-inline void applyKey(std::uint8_t* file, std::size_t from, std::size_t to) {
+// de-scrambling are the same operation. Offsets below 4 are never touched. Works a block of
+// 32 bytes at a time, eight at once, then byte by byte for the tail.
+VK_KPA_UNTRACED inline void applyKey(std::uint8_t* file, std::size_t from, std::size_t to) {
   if (from < 4) from = 4;
+  if (from >= to) return;
   std::size_t k = from % ARCHIVE_KEY.size();
-  for (std::size_t p = from; p < to; ++p) {
-    file[p] ^= ARCHIVE_KEY[k];
-    if (++k == ARCHIVE_KEY.size()) k = 0;
+  std::uint8_t* p = file + from;
+  std::size_t n = to - from;
+  for (; n >= KEY_BLOCK; p += KEY_BLOCK, n -= KEY_BLOCK) {
+    for (std::size_t i = 0; i < KEY_BLOCK; i += 8) {
+      std::uint64_t word;
+      std::uint64_t key;
+      std::memcpy(&word, p + i, 8);
+      std::memcpy(&key, KEY_RUN.data() + k + i, 8);
+      word ^= key;
+      std::memcpy(p + i, &word, 8);
+    }
+    k += KEY_BLOCK;
+    if (k >= ARCHIVE_KEY.size()) k -= ARCHIVE_KEY.size();
   }
+  for (std::size_t i = 0; i < n; ++i) p[i] ^= KEY_RUN[k + i];
 }
 
 }  // namespace vk::kpa

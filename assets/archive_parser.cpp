@@ -14,8 +14,6 @@ namespace vk {
 
 namespace {
 
-[[noreturn]] void fail(int code) { throw ArchiveLoadError{code, {}, {}}; }
-
 [[noreturn]] void failFile(int code, const std::string& path, std::string reason = {}) {
   throw ArchiveLoadError{code, path, std::move(reason)};
 }
@@ -25,7 +23,9 @@ bool saneCoordinate(float v) {
   return std::isfinite(v) && std::fabs(v) <= kpa::MAX_POINT_COORDINATE;
 }
 
-// Reads little-endian fields from the de-scrambled file image.
+// Reads little-endian fields from the de-scrambled file image. The first failure is kept: from
+// then on every read gives 0 and moves nothing, so the parser checks failed() before it uses
+// what it read and stops at the first fault without unwinding.
 class Cursor {
  public:
   Cursor(const std::uint8_t* data, std::size_t size, std::size_t pos)
@@ -37,25 +37,32 @@ class Cursor {
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
 
-  void need(std::size_t n) const {
-    if (remaining() < n) fail(kpa::TRUNCATED);
+  int failure() const { return failure_; }
+  bool failed() const { return failure_ != 0; }
+  void fail(int code) {
+    if (failure_ == 0) failure_ = code;
+  }
+
+  bool need(std::size_t n) {
+    if (failure_ != 0) return false;
+    if (remaining() < n) {
+      fail(kpa::TRUNCATED);
+      return false;
+    }
+    return true;
   }
   void skip(std::size_t n) {
-    need(n);
-    pos_ += n;
+    if (need(n)) pos_ += n;
   }
-  std::uint8_t u8() {
-    need(1);
-    return data_[pos_++];
-  }
+  std::uint8_t u8() { return need(1) ? data_[pos_++] : 0; }
   std::uint16_t u16() {
-    need(2);
+    if (!need(2)) return 0;
     const std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
     pos_ += 2;
     return v;
   }
   std::uint32_t u32() {
-    need(4);
+    if (!need(4)) return 0;
     const std::uint32_t v = std::uint32_t(data_[pos_]) | std::uint32_t(data_[pos_ + 1]) << 8 |
                             std::uint32_t(data_[pos_ + 2]) << 16 |
                             std::uint32_t(data_[pos_ + 3]) << 24;
@@ -69,10 +76,14 @@ class Cursor {
     return f;
   }
   // A count of entries of at least entrySize bytes each, checked against the rest of the file
-  // less the bytes that must still follow the entries.
+  // less the bytes that must still follow the entries; 0 after a failure.
   std::uint32_t count(std::size_t entrySize, std::size_t after = 0) {
     const std::uint32_t n = u32();
-    if (after > remaining() || n > (remaining() - after) / entrySize) fail(kpa::COUNT_TOO_LARGE);
+    if (failed()) return 0;
+    if (after > remaining() || n > (remaining() - after) / entrySize) {
+      fail(kpa::COUNT_TOO_LARGE);
+      return 0;
+    }
     return n;
   }
 
@@ -80,6 +91,7 @@ class Cursor {
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t pos_;
+  int failure_ = 0;
 };
 
 // Smallest stored records: a sequence is its value count; a frame without image is hasImage, the
@@ -93,26 +105,37 @@ constexpr std::size_t kMinLaterSinglePositionFrameBytes = 1;
 
 std::uint32_t readFrameCount(Cursor& in, bool singlePosition, const ArchiveLimits& limits) {
   const std::uint32_t n = in.u32();
-  if (n > limits.maxFrames) fail(kpa::COUNT_TOO_LARGE);
-  if (n == 0) return n;
+  if (in.failed() || n == 0) return 0;
+  if (n > limits.maxFrames) {
+    in.fail(kpa::COUNT_TOO_LARGE);
+    return 0;
+  }
   const std::uint64_t least =
       singlePosition ? kMinFirstSinglePositionFrameBytes +
                            std::uint64_t(n - 1) * kMinLaterSinglePositionFrameBytes
                      : std::uint64_t(n) * kMinFrameBytes;
-  if (least > in.remaining()) fail(kpa::COUNT_TOO_LARGE);
+  if (least > in.remaining()) {
+    in.fail(kpa::COUNT_TOO_LARGE);
+    return 0;
+  }
   return n;
 }
 
 void readCollisionList(Cursor& in, ArchiveFrame& frame) {
   const std::uint32_t n = in.count(kpa::COLLISION_POINT_SIZE);
+  if (in.failed()) return;
   frame.collisionPoints.resize(n);
   for (CollisionPoint& p : frame.collisionPoints) {
     p.x = in.f32();
     p.y = in.f32();
     p.flags = in.u8();
+    if (in.failed()) return;
     // NaN or a huge value makes every segment built on it, and a character standing on it,
     // unusable: the archive is malformed.
-    if (!saneCoordinate(p.x) || !saneCoordinate(p.y)) fail(kpa::BAD_POINT);
+    if (!saneCoordinate(p.x) || !saneCoordinate(p.y)) {
+      in.fail(kpa::BAD_POINT);
+      return;
+    }
   }
   frame.segments = buildCollisionSegments(frame.collisionPoints);
 }
@@ -124,28 +147,38 @@ void readImage(Cursor& in, ArchiveFrame& frame, const ArchiveLimits& limits,
   frame.imageOffset = Vec2(ix, iy);
   frame.width = in.u32();
   frame.height = in.u32();
+  if (in.failed()) return;
   if (frame.width > limits.maxImageSide || frame.height > limits.maxImageSide) {
-    fail(kpa::IMAGE_TOO_LARGE);
+    in.fail(kpa::IMAGE_TOO_LARGE);
+    return;
   }
   const std::uint64_t bytes = std::uint64_t(frame.width) * frame.height * 4;
   *totalPixelBytes += bytes;
-  if (*totalPixelBytes > limits.maxTotalPixelBytes) fail(kpa::IMAGE_TOO_LARGE);
+  if (*totalPixelBytes > limits.maxTotalPixelBytes) {
+    in.fail(kpa::IMAGE_TOO_LARGE);
+    return;
+  }
   frame.pixels.assign(static_cast<std::size_t>(bytes), 0);
   const StreamDecodeResult r =
       decodeImageStream(in.data(), in.size(), in.pos(), frame.pixels.data(), frame.pixels.size());
-  if (r.failure != 0) fail(r.failure);
+  if (r.failure != 0) {
+    in.fail(r.failure);
+    return;
+  }
   in.seek(r.end);
 }
 
 }  // namespace
 
-ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLimits& limits) {
+int tryParseArchive(std::span<const std::uint8_t> file, ArchiveContents& out,
+                    const ArchiveLimits& limits) {
+  out = ArchiveContents{};
   // The magic is checked before anything is de-scrambled or summed.
   if (file.size() < kpa::MAGIC.size() ||
       !std::equal(kpa::MAGIC.begin(), kpa::MAGIC.end(), file.begin())) {
-    fail(kpa::BAD_MAGIC);
+    return kpa::BAD_MAGIC;
   }
-  if (file.size() < kpa::CHECKED_FROM) fail(kpa::TRUNCATED);
+  if (file.size() < kpa::CHECKED_FROM) return kpa::TRUNCATED;
   std::vector<std::uint8_t> plain(file.begin(), file.end());
   kpa::applyKey(plain.data(), kpa::CHECKSUM_OFFSET, plain.size());
 
@@ -153,12 +186,13 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
   const std::uint32_t stored = in.u32();
   const std::uint32_t computed = kpa::crcUpdate(0xFFFFFFFFu, plain.data() + kpa::CHECKED_FROM,
                                                 plain.size() - kpa::CHECKED_FROM);
-  if (stored != computed) fail(kpa::BAD_CHECKSUM);
+  if (stored != computed) return kpa::BAD_CHECKSUM;
 
-  ArchiveContents a;
+  ArchiveContents& a = out;
   in.skip(8);  // a double the format does not use
   a.version = in.u32();
-  if (a.version != kpa::FORMAT_VERSION) fail(kpa::BAD_VERSION);
+  if (in.failed()) return in.failure();
+  if (a.version != kpa::FORMAT_VERSION) return kpa::BAD_VERSION;
   a.identifier = in.u32();
   a.singlePosition = in.u8() != 0;
   a.reserved = in.u32();
@@ -166,14 +200,18 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
   // Every count is bounded by the bytes left before anything is allocated for it: an entry in
   // memory is several times its smallest record (a frame about 130 bytes for 1 stored byte).
   const std::uint32_t sequenceCount = in.count(kMinSequenceBytes, kFrameCountBytes);
+  if (in.failed()) return in.failure();
   a.sequences.resize(sequenceCount);
   for (ArchiveSequence& s : a.sequences) {
     const std::uint32_t n = in.count(2);
+    if (in.failed()) return in.failure();
     s.values.resize(n);
     for (std::int16_t& v : s.values) v = static_cast<std::int16_t>(in.u16());
+    if (in.failed()) return in.failure();
   }
 
   const std::uint32_t frameCount = readFrameCount(in, a.singlePosition, limits);
+  if (in.failed()) return in.failure();
   a.frames.resize(frameCount);
   std::uint64_t totalPixelBytes = 0;
   for (std::uint32_t i = 0; i < frameCount; ++i) {
@@ -187,13 +225,21 @@ ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLi
       const float oy = in.f32();
       f.origin = RealVec(ox, oy);
     }
+    if (in.failed()) return in.failure();
     if (f.hasImage) {
       if (!a.singlePosition) f.additive = in.u32() != 0;
       readImage(in, f, limits, &totalPixelBytes);
     }
     if (carriesPosition) readCollisionList(in, f);
+    if (in.failed()) return in.failure();
   }
   // Bytes after the last frame are covered by the checksum and otherwise ignored.
+  return 0;
+}
+
+ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLimits& limits) {
+  ArchiveContents a;
+  if (const int code = tryParseArchive(file, a, limits)) throw ArchiveLoadError{code, {}, {}};
   return a;
 }
 

@@ -3,7 +3,7 @@
 // The parser never trusts the file: every fixed field is checked against the end of the buffer,
 // every count against the bytes that remain, every image against the limits before its buffer is
 // allocated, and the stream decoder checks each copy. Failures throw ArchiveLoadError with a
-// kpa::LoadFailure code (docs/archive_format.md).
+// kpa::LoadFailure code (docs/archive_format.md), or are returned as that code.
 #pragma once
 
 #include <cstddef>
@@ -77,6 +77,11 @@ struct ArchiveContents {
 
 // Parses a whole file image (scrambled, as stored). Throws ArchiveLoadError.
 ArchiveContents parseArchive(std::span<const std::uint8_t> file, const ArchiveLimits& limits = {});
+
+// The same without throwing: 0 with out filled, or the kpa::LoadFailure code parseArchive would
+// throw (out then holds what was read before the fault and is not to be used).
+int tryParseArchive(std::span<const std::uint8_t> file, ArchiveContents& out,
+                    const ArchiveLimits& limits = {});
 
 // Reads a whole file with one read. Throws ArchiveLoadError 0 (cannot open, or not a regular
 // file), 1 (short read) or -10 (longer than maxBytes), with the path set.

@@ -13,6 +13,7 @@
 // usual failure; a regular file is read whole and exactly (an archive's bytes, the recording
 // accepted exactly when its bytes check, the effect loaded exactly when its bytes decode, the
 // settings prefix the first 88 bytes).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,7 @@ void check(bool ok, const char* what) {
 struct Paths {
   fs::path folder;
   std::string file, fifo, directory, missing;
+  int fileWriter = -1;  // the regular file, open for writing for the whole process
 };
 
 const Paths& paths() {
@@ -69,6 +72,8 @@ const Paths& paths() {
     made.missing = (made.folder / "missing").string();
     check(::mkfifo(made.fifo.c_str(), 0600) == 0 || errno == EEXIST, "mkfifo");
     fs::create_directories(made.directory);
+    made.fileWriter = ::open(made.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(made.fileWriter >= 0, "cannot create the input file");
     std::atexit([] {
       std::error_code ignored;
       fs::remove_all(paths().folder, ignored);
@@ -78,11 +83,12 @@ const Paths& paths() {
   return p;
 }
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  check(f != nullptr, "cannot write the input file");
-  check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(), "write");
-  std::fclose(f);
+// Replaces the regular file's content: written over the start, then cut to its length. One
+// descriptor serves every run, so a run costs two system calls here and no stream buffers.
+void writeFile(const std::uint8_t* bytes, std::size_t size) {
+  const int fd = paths().fileWriter;
+  check(size == 0 || ::pwrite(fd, bytes, size, 0) == static_cast<ssize_t>(size), "write");
+  check(::ftruncate(fd, static_cast<off_t>(size)) == 0, "truncate");
 }
 
 vk::platform::HeadlessAudio& mixer() {
@@ -92,7 +98,10 @@ vk::platform::HeadlessAudio& mixer() {
   return audio;
 }
 
-void archive(const std::string& path, bool regular, std::vector<std::uint8_t> content) {
+void archive(const std::string& path, bool regular, std::span<const std::uint8_t> input) {
+  // Kept from run to run, like the file itself.
+  static std::vector<std::uint8_t> content;
+  content.assign(input.begin(), input.end());
   if (regular && content.size() >= vk::kpa::CHECKED_FROM) {
     for (std::size_t i = 0; i < vk::kpa::MAGIC.size(); ++i) content[i] = vk::kpa::MAGIC[i];
     const std::uint32_t sum = vk::kpa::crcUpdate(
@@ -100,7 +109,7 @@ void archive(const std::string& path, bool regular, std::vector<std::uint8_t> co
     for (int i = 0; i < 4; ++i) content[vk::kpa::CHECKSUM_OFFSET + i] = static_cast<std::uint8_t>(sum >> (8 * i));
     vk::kpa::applyKey(content.data(), vk::kpa::CHECKSUM_OFFSET, content.size());
   }
-  if (regular) writeFile(path, content);
+  if (regular) writeFile(content.data(), content.size());
   std::vector<std::uint8_t> bytes;
   try {
     bytes = vk::readArchiveFile(path);
@@ -111,13 +120,12 @@ void archive(const std::string& path, bool regular, std::vector<std::uint8_t> co
     return;
   }
   check(regular && bytes == content, "read other bytes than the file holds");
-  try {
-    vk::parseArchive(bytes, FUZZ_LIMITS);
-  } catch (const vk::ArchiveLoadError&) {
-  }
+  // The parse itself is the archive fuzzer's; here it only has to take what the file gave.
+  vk::ArchiveContents contents;
+  vk::tryParseArchive(bytes, contents, FUZZ_LIMITS);
 }
 
-void effect(const std::string& path, bool regular, const std::vector<std::uint8_t>& content) {
+void effect(const std::string& path, bool regular, std::span<const std::uint8_t> content) {
   vk::platform::HeadlessAudio& audio = mixer();
   const vk::platform::AudioHandle sample = audio.loadSample(path.c_str(), 1, 0);
   if (!regular) {
@@ -132,7 +140,7 @@ void effect(const std::string& path, bool regular, const std::vector<std::uint8_
   if (sample != 0) audio.freeSample(sample);
 }
 
-void recording(const std::string& path, bool regular, const std::vector<std::uint8_t>& content) {
+void recording(const std::string& path, bool regular, std::span<const std::uint8_t> content) {
   std::vector<std::uint8_t> data;
   std::string error;
   const bool accepted = vk::readRecordingFile(path, data, error);
@@ -143,10 +151,11 @@ void recording(const std::string& path, bool regular, const std::vector<std::uin
   std::string again;
   const bool checks = vk::checkRecording(content.data(), content.size(), "x", again);
   check(accepted == checks, "accepted unlike its bytes check");
-  check(!accepted || data == content, "replayed other bytes than the file holds");
+  check(!accepted || std::equal(data.begin(), data.end(), content.begin(), content.end()),
+        "replayed other bytes than the file holds");
 }
 
-void settings(const std::string& path, bool regular, const std::vector<std::uint8_t>& content) {
+void settings(const std::string& path, bool regular, std::span<const std::uint8_t> content) {
   std::uint8_t prefix[vk::DEVICE_FILE_SIZE + 1];
   const std::size_t got = vk::platform::readFilePrefix(path, prefix, vk::DEVICE_FILE_SIZE);
   if (!regular) {
@@ -169,10 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Paths& p = paths();
   const int reader = data[0] & 3;
   const int place = (data[0] >> 2) & 3;
-  const std::vector<std::uint8_t> content(data + 1, data + size);
+  const std::span<const std::uint8_t> content(data + 1, size - 1);
   const std::string& path = place == 0 ? p.file : place == 1 ? p.fifo : place == 2 ? p.directory : p.missing;
   const bool regular = place == 0;
-  if (regular && reader != 0) writeFile(path, content);
+  if (regular && reader != 0) writeFile(content.data(), content.size());
   switch (reader) {
     case 0: archive(path, regular, content); break;
     case 1: effect(path, regular, content); break;

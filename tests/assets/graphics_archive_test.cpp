@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -17,13 +18,18 @@ namespace {
 
 using test::PlainArchive;
 
+// The code parseArchive throws, or 1000 when it loads; the non-throwing form must agree.
 int loadFailure(const std::vector<std::uint8_t>& file, const ArchiveLimits& limits = {}) {
+  ArchiveContents contents;
+  const int returned = tryParseArchive(file, contents, limits);
+  int thrown = 1000;  // loaded
   try {
     parseArchive(file, limits);
   } catch (const ArchiveLoadError& e) {
-    return e.code;
+    thrown = e.code;
   }
-  return 1000;  // loaded
+  EXPECT_EQ(returned == 0 ? 1000 : returned, thrown);
+  return thrown;
 }
 
 // One frame with a 1x1 image decoded from the given plain stream bytes, no sequences.
@@ -183,9 +189,10 @@ TEST(GraphicsArchive, ChecksumKnownAnswers) {
   EXPECT_EQ(kpa::crcUpdate(0xFFFFFFFFu, check.data(), check.size()), 0x340BC6D9u);
   EXPECT_EQ(bitwiseRegister(0xFFFFFFFFu, check), 0x340BC6D9u);
   EXPECT_EQ(kpa::crcUpdate(0xFFFFFFFFu, nullptr, 0), 0xFFFFFFFFu);
-  // Every length from 0 to 40 (the eight-byte steps and the byte tail), from odd start values.
+  // Every length from 0 to 80 (the 32-byte blocks, the eight-byte steps and the byte tail), from
+  // odd start values.
   std::vector<std::uint8_t> bytes;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 80; ++i) {
     for (std::uint32_t start : {0xFFFFFFFFu, 0x12345678u}) {
       SCOPED_TRACE(testing::Message() << bytes.size() << " bytes from " << start);
       EXPECT_EQ(kpa::crcUpdate(start, bytes.data(), bytes.size()), bitwiseRegister(start, bytes));
@@ -199,6 +206,34 @@ TEST(GraphicsArchive, ChecksumKnownAnswers) {
                                std::uint32_t(file[6]) << 16 | std::uint32_t(file[7]) << 24;
   EXPECT_EQ(stored, bitwiseRegister(0xFFFFFFFFu, std::vector<std::uint8_t>(file.begin() + 8,
                                                                            file.end())));
+}
+
+TEST(GraphicsArchive, KeyIsAppliedByFileOffset) {
+  // Against the rule itself, byte by byte: every start offset over two key periods and every
+  // length up to a few blocks, so that each key position starts a block and a tail.
+  std::vector<std::uint8_t> original(260);
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    original[i] = static_cast<std::uint8_t>(i * 151 + 7);
+  }
+  for (std::size_t from = 0; from < 104; ++from) {
+    for (std::size_t to = from; to <= std::min(from + 140, original.size()); ++to) {
+      std::vector<std::uint8_t> expected = original;
+      for (std::size_t p = std::max<std::size_t>(from, 4); p < to; ++p) {
+        expected[p] ^= kpa::ARCHIVE_KEY[p % 51];
+      }
+      std::vector<std::uint8_t> keyed = original;
+      kpa::applyKey(keyed.data(), from, to);
+      if (keyed != expected) {
+        ADD_FAILURE() << "bytes " << from << " to " << to;
+        return;
+      }
+      kpa::applyKey(keyed.data(), from, to);
+      if (keyed != original) {
+        ADD_FAILURE() << "twice is not the identity for bytes " << from << " to " << to;
+        return;
+      }
+    }
+  }
 }
 
 TEST(GraphicsArchive, FrameCountsAtTheirBoundsLoad) {
