@@ -27,7 +27,9 @@ std::string hex(std::uint32_t v) {
 
 // A whole pixel as the table's float.
 std::string vec(int x, int y) {
-  return "{" + std::to_string(x) + ".0f, " + std::to_string(y) + ".0f}";
+  char text[32];
+  std::snprintf(text, sizeof text, "{%d.0f, %d.0f}", x, y);
+  return text;
 }
 
 std::string tableSource(const std::vector<StageDescription>& stages) {
@@ -55,10 +57,13 @@ std::string tableSource(const std::vector<StageDescription>& stages) {
       }
       lists << "};\n";
     }
-    blocks << "    {" << (archives.empty() ? "nullptr" : "kStage" + n + "Archives") << ", "
-           << archives.size() << ", " << (s.objects.empty() ? "nullptr" : "kStage" + n + "Objects")
-           << ", " << s.objects.size() << ", " << s.music << ", " << s.demoMusic << ", "
-           << (s.game == "lap" ? "&LAP_GAME" : "nullptr") << "},\n";
+    // The block's archive and object lists, or null where the stage has none.
+    const auto list = [&](bool any, const char* what) {
+      return any ? "kStage" + n + what : std::string("nullptr");
+    };
+    blocks << "    {" << list(!archives.empty(), "Archives") << ", " << archives.size() << ", "
+           << list(!s.objects.empty(), "Objects") << ", " << s.objects.size() << ", " << s.music
+           << ", " << s.demoMusic << ", " << (s.game == "lap" ? "&LAP_GAME" : "nullptr") << "},\n";
   }
   std::ostringstream out;
   out << "// The build's stages, made by tools/stages/stage_rows from its stage descriptions.\n"
