@@ -1,7 +1,7 @@
 # add_showcase(<name>): one program = the shared engine + the entry point + its own build folder.
-# A build folder holds constants, tables and data only (scale, build number, stage table, demos);
-# no program links another build's folder. `cmake --install` puts the program in bin/ (its data
-# goes to share/veskorun/data: content/CMakeLists.txt).
+# A build folder holds constants, tables and data only (scale, build number, stage list and table,
+# demos); no program links another build's folder. `cmake --install` puts the program in bin/
+# (its data goes to share/veskorun/data: content/CMakeLists.txt).
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/web_program.cmake)
 # Off only while authoring a demo whose record count is not yet right (docs/demos.md).
