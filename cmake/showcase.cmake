@@ -1,7 +1,7 @@
 # add_showcase(<name>): one program = the shared engine + the entry point + its own build folder.
-# A build folder holds constants, tables and data only (scale, build number, stage table, demos);
-# no program links another build's folder. `cmake --install` puts the program in bin/ (its data
-# goes to share/veskorun/data: content/CMakeLists.txt).
+# A build folder holds constants, tables and data only (scale, build number, stage list and table,
+# demos); no program links another build's folder. `cmake --install` puts the program in bin/
+# (its data goes to share/veskorun/data: content/CMakeLists.txt).
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/web_program.cmake)
 # Off only while authoring a demo whose record count is not yet right (docs/demos.md).
@@ -33,7 +33,34 @@ function(add_showcase name)
       COMMENT "Demo recording ${name}/demo_${number}" VERBATIM)
     list(APPEND build_sources ${generated})
   endforeach()
+  # The stages: the descriptions builds/<name>/stage_list.cmake lists, in stage-number order, give
+  # kStages, kBlocks and what these point to (build_stages.h, made by tools/stages/stage_rows);
+  # the hand-written stage_table.cpp includes it and adds the attract demo. The web build has no
+  # tools and takes the tables of the native build whose data it loads.
+  include(${PROJECT_SOURCE_DIR}/builds/${name}/stage_list.cmake)
+  if(EMSCRIPTEN)
+    set(stage_rows_dir ${VESKORUN_NATIVE_BUILD}/builds/${name})
+    if(NOT EXISTS ${stage_rows_dir}/build_stages.h)
+      message(FATAL_ERROR "${stage_rows_dir}/build_stages.h is missing: build the native content "
+                          "first (docs/web.md)")
+    endif()
+  else()
+    set(stage_rows_dir ${PROJECT_BINARY_DIR}/builds/${name})
+    set(descriptions)
+    foreach(stage IN LISTS BUILD_STAGE_LIST)
+      list(APPEND descriptions ${PROJECT_SOURCE_DIR}/content/stages/${stage}.stage)
+    endforeach()
+    string(REGEX REPLACE "^showcase([0-9])x$" "\\1" scale "${name}")
+    add_custom_command(OUTPUT ${stage_rows_dir}/build_stages.h
+      COMMAND $<TARGET_FILE:stage_rows> ${stage_rows_dir}/build_stages.h ${scale} ${descriptions}
+      DEPENDS stage_rows ${descriptions} ${PROJECT_SOURCE_DIR}/builds/${name}/stage_list.cmake
+      COMMENT "Stage table ${name}" VERBATIM)
+    list(APPEND build_sources ${stage_rows_dir}/build_stages.h)
+    # The web build compiles these; building the content makes them (docs/web.md).
+    add_custom_target(${name}_stage_rows DEPENDS ${stage_rows_dir}/build_stages.h)
+  endif()
   add_library(${name}_build STATIC ${build_sources})
+  target_include_directories(${name}_build PRIVATE ${stage_rows_dir})
   target_link_libraries(${name}_build PUBLIC engine)
   veskorun_warnings(${name}_build)
 

@@ -1,6 +1,8 @@
 // showcase4x: two stages with chain platforms, bridges and decorations; the attract demo drops
 // sixteen replayed characters onto the bridge stage one after another (START injected at stage
 // frame 1800). Replay controllers k and k + 8 play the same recording.
+// kStages, kBlocks and kStageCount, generated from the descriptions stage_list.cmake names.
+#include "build_stages.h"
 #include "stages/stage_info.h"
 
 namespace vk {
@@ -19,40 +21,6 @@ VK_DEMO_RECORDING(7)
 #undef VK_DEMO_RECORDING
 
 namespace {
-
-using K = StageObjectKind;
-
-const StageInfo kStages[] = {
-    {"data/kpa/vkx_bigslope.kpa", {640.0f, 480.0f}, {604.0f, 808.0f}, {484.0f, 808.0f},
-     0x00BD0AA8},
-    {"data/kpa/vkx_mbrgd.kpa", {640.0f, 480.0f}, {96.0f, -80.0f}, {1184.0f, -80.0f}, 0x00CB203C},
-};
-
-const char* const kStage0Archives[] = {"data/kpa/vkx_platforms.kpa", "data/kpa/vkx_chains.kpa",
-                                       "data/kpa/vkx_pindrake.kpa"};
-const StageObjectPlacement kStage0Objects[] = {
-    {K::ChainPlatform, {608.0f, 280.0f}, 6},
-    {K::Decoration, {1136.0f, 248.0f}, 1},
-    {K::Decoration, {1200.0f, 248.0f}, 2},
-    {K::Decoration, {32.0f, 640.0f}, 3},
-};
-
-const char* const kStage1Archives[] = {"data/kpa/vkx_bridges.kpa", "data/kpa/vkx_pindrake.kpa"};
-const StageObjectPlacement kStage1Objects[] = {
-    {K::Bridge, {136.0f, 551.0f}, 0x80000000},
-    {K::Bridge, {1080.0f, 551.0f}, 0x80000000},
-    {K::Bridge, {640.0f, 616.0f}, 0x0000000E},
-    {K::Decoration, {640.0f, 832.0f}, 0},
-    {K::Decoration, {32.0f, 584.0f}, 3},
-    {K::Decoration, {96.0f, 584.0f}, 2},
-    {K::Decoration, {1248.0f, 584.0f}, 3},
-    {K::Decoration, {1184.0f, 584.0f}, 1},
-};
-
-const StageBlock kBlocks[] = {
-    {kStage0Archives, 3, kStage0Objects, 4, 1, 1, nullptr},
-    {kStage1Archives, 2, kStage1Objects, 8, 1, 5, nullptr},
-};
 
 // Every character enters at player1Start as player 0; only the first takes PlayerTable entry 0.
 constexpr auto V = DemoCharacterKind::Vesko;
@@ -76,6 +44,7 @@ const DemoRecording kRecordings[] = {
 }  // namespace
 
 // Sixteen placeholder objects keep heap slots 0..15 for the characters that drop in later.
-const BuildStages BUILD_STAGES = {kStages, kBlocks, 2, {1, 1800, kCast, 16, kRecordings, 16, 16}};
+const BuildStages BUILD_STAGES = {kStages, kBlocks, kStageCount,
+                                   {1, 1800, kCast, 16, kRecordings, 16, 16}};
 
 }  // namespace vk

@@ -109,8 +109,9 @@ class StageFileTest : public SceneFixture {
 
 bool samePoint(RealVec a, RealVec b) { return a.x == b.x && a.y == b.y; }
 
-// The description holds what the build's table holds: starts, identifier, objects in order with
-// their parameters, music, game, and the sprite archives the objects draw from.
+// The table the build generated from its descriptions holds what the program makes of the same
+// description at run time: starts, identifier, objects in order with their parameters, music,
+// game, and the sprite archives to load.
 TEST_F(StageFileTest, EachDescriptionGivesItsTableRowAndBlock) {
   for (int i = 0; i < BUILD_STAGES.stageCount; ++i) {
     const StageInfo& row = BUILD_STAGES.stages[i];
@@ -133,14 +134,11 @@ TEST_F(StageFileTest, EachDescriptionGivesItsTableRowAndBlock) {
     EXPECT_EQ(file.music, block.music);
     EXPECT_EQ(file.demoMusic, block.demoMusic);
     EXPECT_EQ(file.game, block.game);
-    // Every archive the objects need, in the table's order (a table may load one more).
-    std::size_t next = 0;
-    for (const char* needed : file.objectArchives) {
-      while (next < static_cast<std::size_t>(block.objectArchiveCount) &&
-             std::string(block.objectArchives[next]) != needed) {
-        ++next;
-      }
-      EXPECT_LT(next, static_cast<std::size_t>(block.objectArchiveCount)) << needed << " missing";
+    // The sprite archives, in the same order: those the objects need and those named by
+    // `archive` lines.
+    ASSERT_EQ(static_cast<int>(file.objectArchives.size()), block.objectArchiveCount);
+    for (int k = 0; k < block.objectArchiveCount; ++k) {
+      EXPECT_STREQ(file.objectArchives[k], block.objectArchives[k]);
     }
   }
 }

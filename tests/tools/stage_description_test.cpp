@@ -137,6 +137,8 @@ TEST(StageDescription, MalformedDescriptionsFailWithFileAndLine) {
       {"music 6\n", "bad.stage:3:", "0..5"},
       {"music 1 -1\n", "bad.stage:3:", "demo music track"},
       {"game golf\n", "bad.stage:3:", "unknown game"},
+      {"archive vkx_sloop\n", "bad.stage:3:", "unknown object archive 'vkx_sloop'"},
+      {"archive\n", "bad.stage:3:", "archive name expected"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -169,6 +171,31 @@ TEST(StageDescription, ObjectParametersAtTheEdgesAndMusicDefaults) {
   EXPECT_EQ(m.demoMusic, 2);
   EXPECT_EQ(m.game, "lap");
   EXPECT_EQ(parseStageDescription(head + "music 1 5\n", "ok.stage").demoMusic, 5);
+}
+
+// The sprite archives a stage loads: each once, in the one load order (platforms, solids, bridges,
+// springs, chains, decorations), whether an object needs it or an `archive` line names it.
+TEST(StageDescription, ObjectArchivesComeOnceInLoadOrder) {
+  const std::string head = "stage s 1\nstart 0 0\n";
+  const struct {
+    const char* body;
+    std::vector<std::string> archives;
+  } cases[] = {
+      {"", {}},
+      {"object PathSwitcher 1 2 0\nobject RollTrigger 1 2 0\n", {}},
+      {"object Decoration 1 2 0\nobject Bridge 1 2 8\nobject Bridge 3 4 8\n",
+       {"data/kpa/vkx_bridges.kpa", "data/kpa/vkx_pindrake.kpa"}},
+      {"object ChainPlatform 1 2 6\narchive vkx_platforms\n",
+       {"data/kpa/vkx_platforms.kpa", "data/kpa/vkx_chains.kpa"}},
+      {"archive vkx_springs\nobject Spring 1 2 1\narchive vkx_solids\n",
+       {"data/kpa/vkx_solids.kpa", "data/kpa/vkx_springs.kpa"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::vector<const char*> got =
+        stageObjectArchives(parseStageDescription(head + c.body, "ok.stage"));
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), c.archives);
+  }
 }
 
 TEST(StageDescription, PaletteRejectsMalformedLinesWithTheirLine) {

@@ -1,6 +1,7 @@
 // Parsing and flattening stage descriptions.
 #include "tools/stages/stage_description.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,20 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr int COORD_LIMIT = 4096;
 constexpr int MUSIC_TRACKS = SoundSystem::TRACK_COUNT;  // points further off the screen than this are typing errors
+
+// An archive path's file name without ".kpa", as `stage` and `archive` lines write it.
+std::string archiveName(const std::string& path) {
+  const std::size_t slash = path.rfind('/') + 1;
+  return path.substr(slash, path.size() - slash - 4);
+}
+
+// The object sprite archive this name stands for, or null.
+const char* objectArchivePath(const std::string& name) {
+  for (const char* path : STAGE_OBJECT_ARCHIVE_ORDER) {
+    if (archiveName(path) == name) return path;
+  }
+  return nullptr;
+}
 
 [[noreturn]] void fail(const std::string& source, int line, const std::string& what) {
   throw std::runtime_error(source + ":" + std::to_string(line) + ": " + what);
@@ -154,6 +169,17 @@ class Parser {
       stage_.music = track("music track");
       std::string demo;
       stage_.demoMusic = (words_ >> demo) ? trackWord(demo, "demo music track") : stage_.music;
+    } else if (command == "archive") {
+      const std::string name = word("archive name");
+      if (!objectArchivePath(name)) {
+        std::string names;
+        for (const char* path : STAGE_OBJECT_ARCHIVE_ORDER) {
+          names += (names.empty() ? "" : ", ") + archiveName(path);
+        }
+        fail(source_, line_,
+             "unknown object archive '" + name + "' (the archives are " + names + ")");
+      }
+      stage_.archives.push_back(name);
     } else if (command == "game") {
       const std::string game = word("game");
       if (game != "lap") fail(source_, line_, "unknown game '" + game + "' (the one game is lap)");
@@ -426,6 +452,29 @@ StageDescription loadStageDescription(const std::string& path) {
   std::stringstream text;
   text << file.rdbuf();
   return parseStageDescription(text.str(), path);
+}
+
+std::string stageScaleProblem(const StageDescription& stage, const std::string& source, int scale) {
+  if (stage.scale == scale) return {};
+  return source + ":" + std::to_string(stage.scaleLine) + ": the description is for scale " +
+         std::to_string(stage.scale) + " (showcase" + std::to_string(stage.scale) +
+         "x) and this program plays scale " + std::to_string(scale) +
+         ": its coordinates and sizes are in another build's pixels";
+}
+
+std::vector<const char*> stageObjectArchives(const StageDescription& stage) {
+  std::vector<std::string> wanted(stage.archives.begin(), stage.archives.end());
+  for (const StagePlacement& p : stage.objects) {
+    const char* path = stageObjectClass(*stageObjectKindNamed(p.kind)).archivePath;
+    if (path != nullptr) wanted.push_back(archiveName(path));
+  }
+  std::vector<const char*> out;
+  for (const char* path : STAGE_OBJECT_ARCHIVE_ORDER) {
+    if (std::find(wanted.begin(), wanted.end(), archiveName(path)) != wanted.end()) {
+      out.push_back(path);
+    }
+  }
+  return out;
 }
 
 std::vector<LayerPoint> layerPoints(const StageDescription& stage, int layer) {

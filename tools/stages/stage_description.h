@@ -61,6 +61,7 @@ struct StageDescription {
   int music = 1;              // the track a played stage starts (`music N [DEMO]`)
   int demoMusic = 1;          // the track its attract demo starts
   std::string game;           // a game the stage runs ("lap"), or empty (`game NAME`)
+  std::vector<std::string> archives;  // sprite archives loaded beyond the objects' (`archive NAME`)
 };
 
 // Parses a description; `source` names the file in messages. Throws std::runtime_error with
@@ -69,6 +70,14 @@ struct StageDescription {
 // not have and on a parameter its object would refuse (stages/stage_object_kinds.h).
 StageDescription parseStageDescription(const std::string& text, const std::string& source);
 StageDescription loadStageDescription(const std::string& path);
+
+// Why a program of this SCALE cannot play the stage, as "source:line: what", or an empty string
+// when the description is written for that scale.
+std::string stageScaleProblem(const StageDescription& stage, const std::string& source, int scale);
+
+// The object sprite archives the stage loads, as the paths stages/stage_object_kinds.h holds, in
+// its load order: those its objects draw from and those its `archive` lines name, each once.
+std::vector<const char*> stageObjectArchives(const StageDescription& stage);
 
 // The side flags a segment of this direction gets by default: the side whose running direction
 // is nearest (exactly 45 degrees counts as floor or ceiling), plus the neighbouring side when the

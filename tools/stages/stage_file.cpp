@@ -44,29 +44,18 @@ int programScale() { return static_cast<int>(SCALE); }
 
 FileStage fileStageTables(const StageDescription& stage, const std::string& source,
                           const StageFileOptions& options) {
-  if (stage.scale != options.scale) {
-    throw StageFileError(source + ":" + std::to_string(stage.scaleLine) + ": the description is for scale " + std::to_string(stage.scale) +
-                         " (showcase" + std::to_string(stage.scale) + "x) and this program plays scale " +
-                         std::to_string(options.scale) +
-                         ": its coordinates and sizes are in another build's pixels");
-  }
+  const std::string wrongScale = stageScaleProblem(stage, source, options.scale);
+  if (!wrongScale.empty()) throw StageFileError(wrongScale);
   FileStage out;
   out.source = source;
   const RealVec first = options.player1Start ? *options.player1Start : at(stage.starts[0]);
   const RealVec second = stage.starts.size() > 1 ? at(stage.starts[1]) : at(stage.starts[0]);
   out.row = StageInfo{nullptr, RealVec{640.0f, 480.0f}, first, second, stage.identifier};
-  bool needed[STAGE_OBJECT_ARCHIVE_ORDER.size()] = {};
   for (const StagePlacement& p : stage.objects) {
-    const StageObjectKind kind = *stageObjectKindNamed(p.kind);  // the parser checked the name
-    out.objects.push_back(StageObjectPlacement{kind, at(p), p.param});
-    const char* archive = stageObjectClass(kind).archivePath;
-    for (std::size_t i = 0; i < STAGE_OBJECT_ARCHIVE_ORDER.size(); ++i) {
-      if (archive == STAGE_OBJECT_ARCHIVE_ORDER[i]) needed[i] = true;
-    }
+    // The parser checked the class name.
+    out.objects.push_back(StageObjectPlacement{*stageObjectKindNamed(p.kind), at(p), p.param});
   }
-  for (std::size_t i = 0; i < STAGE_OBJECT_ARCHIVE_ORDER.size(); ++i) {
-    if (needed[i]) out.objectArchives.push_back(STAGE_OBJECT_ARCHIVE_ORDER[i]);
-  }
+  out.objectArchives = stageObjectArchives(stage);
   out.music = static_cast<std::uint8_t>(stage.music);
   out.demoMusic = static_cast<std::uint8_t>(stage.demoMusic);
   out.game = stage.game == "lap" ? &LAP_GAME : nullptr;

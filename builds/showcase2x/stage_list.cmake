@@ -1,0 +1,3 @@
+# The stages of showcase2x in stage-number order: content/stages/NAME.stage for each NAME. The
+# build's stage table is generated from these descriptions (cmake/showcase.cmake).
+set(BUILD_STAGE_LIST vkx_tovra_u vkx_sloop vkx_nestled_loop)

@@ -1,0 +1,3 @@
+# The stages of showcase3x in stage-number order: content/stages/NAME.stage for each NAME. The
+# build's stage table is generated from these descriptions (cmake/showcase.cmake).
+set(BUILD_STAGE_LIST vkx_climbround)
