@@ -136,6 +136,7 @@ class RollbackSession {
   std::uint32_t rollbacks() const { return rollbacks_; }  // goings-back so far
   std::uint32_t resimulatedTicks() const { return resimulated_; }
   int rttMs() const { return rtt_; }                      // -1 until measured
+  std::uint32_t lastHeardMs() const { return lastHeardMs_; }  // the last packet's time (or the start)
   // Hashes of confirmed ticks, oldest first, taken out by the caller.
   std::vector<ConfirmedHash> takeConfirmedHashes();
   // The masks of confirmed ticks, player 1 and player 2, from tick 0 on (for the recordings).

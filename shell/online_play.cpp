@@ -57,6 +57,14 @@ struct Online {
   std::uint32_t rollbacksPerSecond = 0;
   int sceneCommands = -1;
   std::u16string lines[3];
+  // The recording that plays the local player, when one does: its bytes and the next record.
+  std::vector<std::uint8_t> script;
+  std::size_t scriptNext = 0;
+  std::uint16_t scriptMask = 0;
+  std::FILE* log = nullptr;
+  bool ranLast = true;              // the last frame ran a tick
+  std::uint32_t lastFrameMs = 0;
+  SessionState reported = SessionState::Running;
 };
 
 Online& online() {
@@ -210,11 +218,50 @@ void writeConfirmed() {
     }
   }
   o.recorded = o.session->confirmedMasks(0).size();
-  o.session->takeConfirmedHashes();
+  for (const ConfirmedHash& h : o.session->takeConfirmedHashes()) {
+    if (o.log == nullptr) continue;
+    std::fprintf(o.log, "tick %u state %016llx\n", static_cast<unsigned>(h.tick + 1),
+                 static_cast<unsigned long long>(h.hash));
+  }
+  if (o.log != nullptr) std::fflush(o.log);
+}
+
+// The script's mask for a tick (ticks asked in increasing order): the last record's at or before it.
+std::uint16_t scriptMaskFor(std::uint32_t tick) {
+  Online& o = online();
+  const auto word = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(o.script[at]) | static_cast<std::uint32_t>(o.script[at + 1]) << 8 |
+           static_cast<std::uint32_t>(o.script[at + 2]) << 16 | static_cast<std::uint32_t>(o.script[at + 3]) << 24;
+  };
+  while (o.scriptNext + RECORD_SIZE <= o.script.size() && word(o.scriptNext) <= tick) {
+    o.scriptMask = static_cast<std::uint16_t>(word(o.scriptNext + 4) & BUTTON_BITS);
+    o.scriptNext += RECORD_SIZE;
+  }
+  return o.scriptMask;
+}
+
+// A change of the session's state, on standard error too: a scripted run has no screen to show it.
+void reportState(std::uint32_t now) {
+  Online& o = online();
+  const SessionState state = o.session->state();
+  if (state == o.reported) return;
+  o.reported = state;
+  // A wait is shown on screen only: it comes and goes many times in a session.
+  if (o.session->message().empty() || state == SessionState::Stalled) return;
+  std::fprintf(stderr, "%s (tick %u", o.session->message().c_str(), static_cast<unsigned>(o.session->tick()));
+  if (state == SessionState::Alone) {
+    // When the leaving was noticed: nothing heard for so long now, and at the frame before.
+    const std::uint32_t heard = o.session->lastHeardMs();
+    std::fprintf(stderr, "; nothing heard for %u ms, %u ms at the frame before",
+                 static_cast<unsigned>(now - heard), static_cast<unsigned>(o.lastFrameMs - heard));
+  }
+  std::fprintf(stderr, ")\n");
 }
 
 // The local player's mask now, read without changing what the ticks see of the controller.
 std::uint16_t localMask() {
+  Online& o = online();
+  if (!o.script.empty()) return scriptMaskFor(o.session->tick() + static_cast<std::uint32_t>(o.inputDelay));
   Controller* c = InputSystem::player(0);
   if (c == nullptr) return 0;
   const Controller::InputState before = c->inputState();
@@ -270,9 +317,18 @@ bool connectOnline(OnlineRequest& request, std::string& error) {
 
 bool onlineActive() { return online().active; }
 
-void onlineTick(const PracticeKeys& keys) {
+void useOnlineScript(std::vector<std::uint8_t> recording) {
   Online& o = online();
-  const std::uint32_t now = millisNow();
+  o.script = std::move(recording);
+  o.scriptNext = 0;
+  o.scriptMask = 0;
+}
+
+void setOnlineLog(std::FILE* out) { online().log = out; }
+
+int onlineTick(const PracticeKeys& keys) {
+  Online& o = online();
+  std::uint32_t now = millisNow();
   if (!o.session) {
     o.simulation = std::make_unique<EngineSimulation>();
     SessionOptions options;
@@ -280,18 +336,25 @@ void onlineTick(const PracticeKeys& keys) {
     options.inputDelay = o.inputDelay;
     o.session = std::make_unique<RollbackSession>(*o.simulation, options, now);
     o.secondStartMs = now;
+    o.lastFrameMs = now;
     openRecordings();
+    std::fprintf(stderr, "Playing stage online as player %d (input delay %d)\n", o.localPlayer + 1,
+                 o.inputDelay);
   }
   if (keys.wasPressed(online_key::NETWORK_DISPLAY)) o.display = !o.display;
 
   platform::NetEvent e;
-  while (o.link && o.link->poll(e, 0)) {
+  // A side that waits gives the other program (maybe on the same processor) a moment to send.
+  int waitMs = o.ranLast ? 0 : 1;
+  while (o.link && o.link->poll(e, waitMs)) {
+    waitMs = 0;
     if (e.type == platform::NetEventType::Received) {
       o.session->receive(e.data.data(), e.data.size(), now);
     } else if (e.type == platform::NetEventType::Disconnected) {
       o.session->farGone();
     }
   }
+  if (!o.ranLast) now = millisNow();
   const int ticked = o.session->frame(localMask(), now);
   if (o.link) {
     for (const auto& bytes : o.session->takeOutgoing()) o.link->send(bytes.data(), bytes.size(), false);
@@ -304,6 +367,10 @@ void onlineTick(const PracticeKeys& keys) {
     o.secondStartMs = now;
   }
   queueDisplay(ticked != 0);
+  reportState(now);
+  o.ranLast = ticked != 0;
+  o.lastFrameMs = now;
+  return ticked;
 }
 
 void stopOnline() {
@@ -315,6 +382,13 @@ void stopOnline() {
   }
   if (o.link) o.link->close();
   o.link.reset();
+  if (o.session) {
+    writeConfirmed();
+    std::fprintf(stderr, "Online: %u ticks run, %u confirmed, %u rollbacks (%u ticks run again)\n",
+                 static_cast<unsigned>(o.session->tick()), static_cast<unsigned>(o.session->confirmedTicks()),
+                 static_cast<unsigned>(o.session->rollbacks()),
+                 static_cast<unsigned>(o.session->resimulatedTicks()));
+  }
   for (PlayerRecording& r : o.recordings) {
     if (r.file != nullptr) std::fclose(r.file);
     r.file = nullptr;
