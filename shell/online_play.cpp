@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/build_info.h"
 #include "core/data_paths.h"
 #include "input/input_system.h"
 #include "input/keyboard_controller.h"
@@ -65,6 +66,7 @@ struct Online {
   bool ranLast = true;              // the last frame ran a tick
   std::uint32_t lastFrameMs = 0;
   SessionState reported = SessionState::Running;
+  std::string note;  // under the session's message: where a state was written
 };
 
 Online& online() {
@@ -240,6 +242,31 @@ std::uint16_t scriptMaskFor(std::uint32_t tick) {
   return o.scriptMask;
 }
 
+// The local state at a mismatch (debug builds keep it), as a file beside the save states; where
+// it went is said on standard error and on screen. The other side writes its own.
+void writeDesyncState() {
+  Online& o = online();
+  if (o.session->desyncState().empty()) return;
+  const std::filesystem::path folder = dataPaths().stateFolder;
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  const std::string name = std::string(BUILD.programName) + " player " + std::to_string(o.localPlayer + 1) +
+                           " after tick " + std::to_string(o.session->desyncStateTick()) + ".txt";
+  const std::filesystem::path path = folder / name;
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  const std::string& text = o.session->desyncState();
+  bool written = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f != nullptr) written = std::fclose(f) == 0 && written;
+  if (!written) {
+    std::fprintf(stderr, "The state after tick %u could not be written to %s\n",
+                 static_cast<unsigned>(o.session->desyncStateTick()), path.string().c_str());
+    return;
+  }
+  std::fprintf(stderr, "The state after tick %u is written to %s\n",
+               static_cast<unsigned>(o.session->desyncStateTick()), path.string().c_str());
+  o.note = "The state is written beside the save states";
+}
+
 // A change of the session's state, on standard error too: a scripted run has no screen to show it.
 void reportState(std::uint32_t now) {
   Online& o = online();
@@ -256,6 +283,7 @@ void reportState(std::uint32_t now) {
                  static_cast<unsigned>(now - heard), static_cast<unsigned>(o.lastFrameMs - heard));
   }
   std::fprintf(stderr, ")\n");
+  if (state == SessionState::Desynced) writeDesyncState();
 }
 
 // The local player's mask now, read without changing what the ticks see of the controller.
@@ -300,6 +328,7 @@ void queueDisplay(bool ticked) {
     y -= 40.0f;
   };
   put(o.session->message(), kYellow);
+  put(o.note, kYellow);
   if (o.display) put(onlineStatusText(), kWhite);
 }
 
@@ -334,6 +363,9 @@ int onlineTick(const PracticeKeys& keys) {
     SessionOptions options;
     options.localPlayer = o.localPlayer;
     options.inputDelay = o.inputDelay;
+#ifndef NDEBUG
+    options.describeDesync = true;
+#endif
     o.session = std::make_unique<RollbackSession>(*o.simulation, options, now);
     o.secondStartMs = now;
     o.lastFrameMs = now;
