@@ -153,9 +153,11 @@ def started_pair(args, host_side, joiner):
     return joiner()
 
 
-def expect_consecutive(ticks, count, who):
-    check(len(ticks) == count, "%s logged %d ticks, not %d" % (who, len(ticks), count))
-    check([n for n, _ in ticks] == list(range(1, count + 1)), "%s's ticks are not 1..%d" % (who, count))
+def expect_consecutive(ticks, count, who, unconfirmed=0):
+    """Ticks 1..n logged, n being count or, when up to `unconfirmed` ticks may end unconfirmed,
+    no fewer than count - unconfirmed."""
+    check(count - unconfirmed <= len(ticks) <= count, "%s logged %d ticks, not %d" % (who, len(ticks), count))
+    check([n for n, _ in ticks] == list(range(1, len(ticks) + 1)), "%s's ticks are not 1..%d" % (who, len(ticks)))
 
 
 def replay_offline(args, side, count, name):
@@ -193,9 +195,11 @@ def case_session(args):
         j.stop()
         h.stop()
     host_ticks, joiner_ticks = h.ticks(), j.ticks()
+    # The host plays its last ticks alone, all confirmed; the joiner may stop before the host's
+    # masks of its last few ticks arrive (at most the rollback window of 8 and the tick itself).
     expect_consecutive(host_ticks, 3000, "the host")
-    expect_consecutive(joiner_ticks, 2400, "the joiner")
-    check(host_ticks[:2400] == joiner_ticks, "the two sides' confirmed hashes differ")
+    expect_consecutive(joiner_ticks, 2400, "the joiner", unconfirmed=9)
+    check(host_ticks[:len(joiner_ticks)] == joiner_ticks, "the two sides' confirmed hashes differ")
     check("The other player has left" in h.stderr(), "the host did not see the joiner leave")
     for side, who in ((h, "host"), (j, "joiner")):
         check("Online: " in side.stderr(), who + " gave no summary")
