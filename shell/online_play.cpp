@@ -278,9 +278,12 @@ void reportState(std::uint32_t now) {
   std::fprintf(stderr, "%s (tick %u", o.session->message().c_str(), static_cast<unsigned>(o.session->tick()));
   if (state == SessionState::Alone) {
     // When the leaving was noticed: nothing heard for so long now, and at the frame before.
+    // (A goodbye that came this frame has no frame before it to speak of.)
     const std::uint32_t heard = o.session->lastHeardMs();
-    std::fprintf(stderr, "; nothing heard for %u ms, %u ms at the frame before",
-                 static_cast<unsigned>(now - heard), static_cast<unsigned>(o.lastFrameMs - heard));
+    std::fprintf(stderr, "; nothing heard for %u ms", static_cast<unsigned>(now - heard));
+    if (static_cast<std::int32_t>(o.lastFrameMs - heard) >= 0) {
+      std::fprintf(stderr, ", %u ms at the frame before", static_cast<unsigned>(o.lastFrameMs - heard));
+    }
   }
   std::fprintf(stderr, ")\n");
   if (state == SessionState::Desynced) writeDesyncState();
