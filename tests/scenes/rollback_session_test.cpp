@@ -245,6 +245,41 @@ TEST_F(RollbackStageTest, TwoSidesOverABadNetworkConfirmTheHashesOfAPlainRun) {
   }
 }
 
+// The text a mismatch writes: the same state lists the same, a tick that moves the players lists
+// differently in the values that moved, and every line is a name and whole bytes in hex.
+TEST_F(RollbackStageTest, TheStateListingFollowsTheState) {
+  EngineSimulation engine;
+  const std::string before = engine.describe();
+  ASSERT_EQ(before.rfind("scratch ", 0), 0u);
+  engine.advance(static_cast<std::uint16_t>(button::RIGHT), static_cast<std::uint16_t>(button::LEFT));
+  engine.advance(static_cast<std::uint16_t>(button::RIGHT), static_cast<std::uint16_t>(button::LEFT));
+  const std::string after = engine.describe();
+  EXPECT_NE(after, before);
+  ASSERT_TRUE(restoreSnapshot(start, RestoreParts{false, false}));
+  EXPECT_EQ(engine.describe(), before);
+  std::size_t lines = 0;
+  std::size_t differ = 0;
+  std::size_t at = 0;
+  std::size_t atAfter = 0;
+  while (at < before.size()) {
+    const std::size_t end = before.find('\n', at);
+    const std::size_t endAfter = after.find('\n', atAfter);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = before.substr(at, end - at);
+    const std::size_t hex = line.find_last_of(' ') + 1;
+    EXPECT_GT(hex, 1u) << line;
+    EXPECT_EQ((line.size() - hex) % 2, 0u) << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789abcdef", hex), std::string::npos) << line;
+    if (line != after.substr(atAfter, endAfter - atAfter)) ++differ;
+    ++lines;
+    at = end + 1;
+    atAfter = endAfter + 1;
+  }
+  // Two players that ran two ticks: at least their positions and speeds changed, not everything.
+  EXPECT_GE(differ, 4u);
+  EXPECT_LT(differ, lines / 2);
+}
+
 // --- A model of a game: fast, and with sounds of its own ---
 
 // Two runners on a line; the state's hash mixes positions and ticks. Pressing A (player 2) plays
