@@ -36,6 +36,8 @@ void EngineSimulation::advance(std::uint16_t player1, std::uint16_t player2) {
 
 std::uint64_t EngineSimulation::hash() { return stateFingerprint(); }
 
+std::string EngineSimulation::describe() { return stateListing(); }
+
 // --- SoundLedger ---
 
 void SoundLedger::begin(std::uint32_t tick) {
@@ -170,6 +172,7 @@ void RollbackSession::compareHash(std::uint32_t tick, std::uint64_t far) {
         state_ = SessionState::Desynced;
         message_ = "The two games went out of step at tick " + std::to_string(tick) +
                    ". The session has stopped.";
+        if (options_.describeDesync) describeState(tick);
       }
       return;
     }
@@ -277,6 +280,23 @@ std::vector<ConfirmedHash> RollbackSession::takeConfirmedHashes() {
   std::vector<ConfirmedHash> out;
   out.swap(newlyConfirmed_);
   return out;
+}
+
+void RollbackSession::describeState(std::uint32_t tick) {
+  // The state after the tick is the one kept before the next; the slot of the present is free
+  // (it holds a state older than any rollback) to keep the present while that one is described.
+  const std::uint32_t after = tick + 1;
+  if (after < now_ && now_ - after < ROLLBACK_SLOTS) {
+    const int spare = static_cast<int>(now_ % ROLLBACK_SLOTS);
+    sim_.save(spare);
+    sim_.load(static_cast<int>(after % ROLLBACK_SLOTS));
+    desyncState_ = sim_.describe();
+    sim_.load(spare);
+    desyncStateTick_ = tick;
+  } else {
+    desyncState_ = sim_.describe();
+    desyncStateTick_ = now_ - 1;
+  }
 }
 
 void RollbackSession::goAlone(const std::string& message) {

@@ -37,6 +37,8 @@ class RollbackSimulation {
   virtual void advance(std::uint16_t player1, std::uint16_t player2) = 0;
   // A hash of the state after the last tick (no addresses in it).
   virtual std::uint64_t hash() = 0;
+  // The state after the last tick as text, to compare with the other side's after a mismatch.
+  virtual std::string describe() = 0;
 };
 
 // The stage the scene system runs, over InputSystem's two players and stage snapshots.
@@ -49,6 +51,7 @@ class EngineSimulation final : public RollbackSimulation {
   void load(int slot) override;
   void advance(std::uint16_t player1, std::uint16_t player2) override;
   std::uint64_t hash() override;
+  std::string describe() override;
 
  private:
   struct Slots;
@@ -103,6 +106,8 @@ struct SessionOptions {
   int localPlayer = 0;  // 0: the host plays player 1; 1: the joiner plays player 2
   int inputDelay = DEFAULT_INPUT_DELAY;
   SoundLedger::Perform perform = &SoundSystem::perform;
+  // At a mismatch, keep the local state of the mismatched tick as text (debug builds do).
+  bool describeDesync = false;
 };
 
 struct ConfirmedHash {
@@ -136,10 +141,15 @@ class RollbackSession {
   std::uint32_t rollbacks() const { return rollbacks_; }  // goings-back so far
   std::uint32_t resimulatedTicks() const { return resimulated_; }
   int rttMs() const { return rtt_; }                      // -1 until measured
+  std::uint32_t lastHeardMs() const { return lastHeardMs_; }  // the last packet's time (or the start)
   // Hashes of confirmed ticks, oldest first, taken out by the caller.
   std::vector<ConfirmedHash> takeConfirmedHashes();
   // The masks of confirmed ticks, player 1 and player 2, from tick 0 on (for the recordings).
   const std::vector<std::uint16_t>& confirmedMasks(int player) const { return confirmedMasks_[player]; }
+  // With describeDesync, once Desynced: the local state (RollbackSimulation::describe) after the
+  // mismatched tick while its snapshot was still kept, else after the last tick run; and that tick.
+  const std::string& desyncState() const { return desyncState_; }
+  std::uint32_t desyncStateTick() const { return desyncStateTick_; }
 
  private:
   std::uint16_t farMaskFor(std::uint32_t tick) const;
@@ -150,6 +160,7 @@ class RollbackSession {
   void send(const Packet& p);
   void sendInputs();
   void goAlone(const std::string& message);
+  void describeState(std::uint32_t tick);
 
   RollbackSimulation& sim_;
   SessionOptions options_;
@@ -175,6 +186,8 @@ class RollbackSession {
   std::uint32_t rollbacks_ = 0;
   std::uint32_t resimulated_ = 0;
   int rtt_ = -1;
+  std::string desyncState_;
+  std::uint32_t desyncStateTick_ = 0;
 };
 
 }  // namespace vk

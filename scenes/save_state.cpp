@@ -1,6 +1,7 @@
 #include "scenes/save_state.h"
 
 #include <cstring>
+#include <string>
 
 #include "audio/sound_system.h"
 #include "core/object_heap.h"
@@ -27,37 +28,59 @@ void mixValue(std::uint64_t& h, const T& value) {
   mix(h, &value, sizeof value);
 }
 
+// What the fingerprint covers, in its order: visit(name, value) for each value.
+template <class Visit>
+void visitState(Visit&& visit) {
+  const SceneManager& m = SceneManager::instance();
+  if (m.scratch != nullptr) visit("scratch", *m.scratch);
+  visit("phase", m.phase);
+  visit("fades", m.fadeFlags);
+  const OscillatorBank& o = stageWorld().oscillators;
+  for (int i = 0; i < OscillatorBank::COUNT; ++i) {
+    visit("oscillator value", o.value(i));
+    visit("oscillator velocity", o.velocity(i));
+  }
+  visit("oscillator directions", o.directions());
+  for (int i = 0; i < HEAP_SLOTS; ++i) {
+    if (ObjectHeap::isFree(i)) continue;
+    const auto& g = *static_cast<const GameObject*>(ObjectHeap::slot(i));
+    visit("object", i);
+    visit("  phase", g.phase);
+    visit("  draw flags", g.drawFlags);
+    visit("  position", g.position);
+    visit("  velocity", g.velocity);
+    visit("  ground speed", g.groundSpeed);
+    visit("  ground angle", g.groundAngle);
+    visit("  layer", g.layer);
+    visit("  frame", g.frame);
+    visit("  animation", g.animation);
+    visit("  status", g.status);
+    visit("  param", g.param);
+  }
+}
+
 }  // namespace
 
 std::uint64_t stateFingerprint() {
   std::uint64_t h = 1469598103934665603ull;
-  const SceneManager& m = SceneManager::instance();
-  if (m.scratch != nullptr) mixValue(h, *m.scratch);
-  mixValue(h, m.phase);
-  mixValue(h, m.fadeFlags);
-  const OscillatorBank& o = stageWorld().oscillators;
-  for (int i = 0; i < OscillatorBank::COUNT; ++i) {
-    mixValue(h, o.value(i));
-    mixValue(h, o.velocity(i));
-  }
-  mixValue(h, o.directions());
-  for (int i = 0; i < HEAP_SLOTS; ++i) {
-    if (ObjectHeap::isFree(i)) continue;
-    const auto& g = *static_cast<const GameObject*>(ObjectHeap::slot(i));
-    mixValue(h, i);
-    mixValue(h, g.phase);
-    mixValue(h, g.drawFlags);
-    mixValue(h, g.position);
-    mixValue(h, g.velocity);
-    mixValue(h, g.groundSpeed);
-    mixValue(h, g.groundAngle);
-    mixValue(h, g.layer);
-    mixValue(h, g.frame);
-    mixValue(h, g.animation);
-    mixValue(h, g.status);
-    mixValue(h, g.param);
-  }
+  visitState([&h](const char*, const auto& value) { mixValue(h, value); });
   return h;
+}
+
+std::string stateListing() {
+  std::string text;
+  visitState([&text](const char* name, const auto& value) {
+    static const char kDigits[] = "0123456789abcdef";
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    text += name;
+    text += ' ';
+    for (std::size_t i = 0; i < sizeof value; ++i) {
+      text += kDigits[p[i] >> 4];
+      text += kDigits[p[i] & 15];
+    }
+    text += '\n';
+  });
+  return text;
 }
 
 bool stageSetUpComesNext() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "input/keyboard_controller.h"
@@ -16,6 +17,9 @@ namespace vk {
 // A hash of the running stage that holds no address: the scratch block, the oscillators and each
 // live object's slot, phase, flags, position, speeds, angle, layer, animation and status.
 std::uint64_t stateFingerprint();
+// What the fingerprint covers, one value a line ("name" and its bytes in hex, in memory order), for
+// comparing two states by eye or with diff.
+std::string stateListing();
 
 // True when the next scene tick is the played stage's set-up.
 bool stageSetUpComesNext();

@@ -175,8 +175,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   if (line.host && line.stage < 0) line.error = "--host needs --stage";
   if (!line.join.empty() && line.stage >= 0) line.error = "--join plays the host's stage: no --stage";
   if (line.host && !line.join.empty()) line.error = "--host and --join cannot go together";
-  if ((line.host || !line.join.empty()) && (line.headless || !line.replayFile.empty())) {
-    line.error = "online play needs a window and live players (no --headless, no --replay)";
+  const bool online = line.host || !line.join.empty();
+  // Online, a recording may play the local player (whichever number it has); without a window
+  // nobody can play live, so --headless takes one. The far player comes from the network.
+  if (online && line.headless && line.replayFile.empty()) {
+    line.error = "online play needs a window or a recording to play (--headless needs --replay)";
+  }
+  if (online && !line.replay2File.empty()) {
+    line.error = "online the other player comes from the network: no --replay2";
   }
   if (line.headless && !line.captures.empty()) {
     line.error = "--capture needs a window: it reads the drawn frame back, and --headless draws none";
@@ -220,6 +226,8 @@ std::string usageText(const char* programName) {
          "                 given), then play the stage together, this side as player 1\n"
          "  --join HOST[:PORT]  play online with the program hosting at HOST, as player 2\n"
          "  --delay N      online: the input delay in ticks, 0 to 8 (default 2; the host's counts)\n"
+         "                 Online, --replay FILE plays this side's player from the recording (then\n"
+         "                 --headless may be given, and --ticks counts the ticks the stage runs)\n"
          "  --help         show this text and where data, settings and recordings are\n"
          "  --version      show the program's version\n"
          "Practice keys, while a stage is played (not in the attract demo, not online):\n" +

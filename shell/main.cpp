@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
     options.stage = request.stage;
     options.twoPlayers = true;
     vk::enablePractice(false);
+    // A recording plays this side's player through the session, not as a controller's replay.
+    if (!options.replay.empty()) vk::useOnlineScript(std::move(options.replay));
+    options.replay.clear();
+    if (line.practiceLog) vk::setOnlineLog(stdout);
   }
 
   std::unique_ptr<vk::platform::Platform> backend;

@@ -135,8 +135,9 @@ void runTick(float now) {
   stageFileWatchTick();
   // The presses are taken even with practice off, so that none waits for a later tick.
   const PracticeKeys keys = g_loop.practiceKeys.take();
+  bool counted = true;
   if (onlineActive()) {
-    onlineTick(keys);
+    counted = onlineTick(keys) != 0;
   } else if (practiceEnabled()) {
     practiceTick(keys);
   } else {
@@ -145,7 +146,8 @@ void runTick(float now) {
   }
 
   ++g_loop.tickCounter;
-  if (g_loop.tickLimit != 0 && g_loop.tickCounter == g_loop.tickLimit) requestClose();
+  if (counted) ++g_loop.ticksCounted;
+  if (g_loop.tickLimit != 0 && counted && g_loop.ticksCounted == g_loop.tickLimit) requestClose();
 }
 
 LoopPass mainLoopPass() {

@@ -22,6 +22,9 @@ struct LoopState {
   int framesThisSecond = 0;
   int shownFps = 0;
   std::uint32_t tickLimit = 0;  // close the window after this many ticks (0: never)
+  // The ticks tickLimit counts: every tick, except online, where a tick waiting for the other
+  // player does not run the stage and is not counted.
+  std::uint32_t ticksCounted = 0;
   int exitCode = 0;             // the quit event's, once the loop has ended
   bool failed = false;          // failRun: the program ends with FAILED_RUN_EXIT_CODE
   std::string captionBase;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/build_info.h"
 #include "core/data_paths.h"
 #include "input/input_system.h"
 #include "input/keyboard_controller.h"
@@ -57,6 +58,15 @@ struct Online {
   std::uint32_t rollbacksPerSecond = 0;
   int sceneCommands = -1;
   std::u16string lines[3];
+  // The recording that plays the local player, when one does: its bytes and the next record.
+  std::vector<std::uint8_t> script;
+  std::size_t scriptNext = 0;
+  std::uint16_t scriptMask = 0;
+  std::FILE* log = nullptr;
+  bool ranLast = true;              // the last frame ran a tick
+  std::uint32_t lastFrameMs = 0;
+  SessionState reported = SessionState::Running;
+  std::string note;  // under the session's message: where a state was written
 };
 
 Online& online() {
@@ -210,11 +220,79 @@ void writeConfirmed() {
     }
   }
   o.recorded = o.session->confirmedMasks(0).size();
-  o.session->takeConfirmedHashes();
+  for (const ConfirmedHash& h : o.session->takeConfirmedHashes()) {
+    if (o.log == nullptr) continue;
+    std::fprintf(o.log, "tick %u state %016llx\n", static_cast<unsigned>(h.tick + 1),
+                 static_cast<unsigned long long>(h.hash));
+  }
+  if (o.log != nullptr) std::fflush(o.log);
+}
+
+// The script's mask for a tick (ticks asked in increasing order): the last record's at or before it.
+std::uint16_t scriptMaskFor(std::uint32_t tick) {
+  Online& o = online();
+  const auto word = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(o.script[at]) | static_cast<std::uint32_t>(o.script[at + 1]) << 8 |
+           static_cast<std::uint32_t>(o.script[at + 2]) << 16 | static_cast<std::uint32_t>(o.script[at + 3]) << 24;
+  };
+  while (o.scriptNext + RECORD_SIZE <= o.script.size() && word(o.scriptNext) <= tick) {
+    o.scriptMask = static_cast<std::uint16_t>(word(o.scriptNext + 4) & BUTTON_BITS);
+    o.scriptNext += RECORD_SIZE;
+  }
+  return o.scriptMask;
+}
+
+// The local state at a mismatch (debug builds keep it), as a file beside the save states; where
+// it went is said on standard error and on screen. The other side writes its own.
+void writeDesyncState() {
+  Online& o = online();
+  if (o.session->desyncState().empty()) return;
+  const std::filesystem::path folder = dataPaths().stateFolder;
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  const std::string name = std::string(BUILD.programName) + " player " + std::to_string(o.localPlayer + 1) +
+                           " after tick " + std::to_string(o.session->desyncStateTick()) + ".txt";
+  const std::filesystem::path path = folder / name;
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  const std::string& text = o.session->desyncState();
+  bool written = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f != nullptr) written = std::fclose(f) == 0 && written;
+  if (!written) {
+    std::fprintf(stderr, "The state after tick %u could not be written to %s\n",
+                 static_cast<unsigned>(o.session->desyncStateTick()), path.string().c_str());
+    return;
+  }
+  std::fprintf(stderr, "The state after tick %u is written to %s\n",
+               static_cast<unsigned>(o.session->desyncStateTick()), path.string().c_str());
+  o.note = "The state is written beside the save states";
+}
+
+// A change of the session's state, on standard error too: a scripted run has no screen to show it.
+void reportState(std::uint32_t now) {
+  Online& o = online();
+  const SessionState state = o.session->state();
+  if (state == o.reported) return;
+  o.reported = state;
+  // A wait is shown on screen only: it comes and goes many times in a session.
+  if (o.session->message().empty() || state == SessionState::Stalled) return;
+  std::fprintf(stderr, "%s (tick %u", o.session->message().c_str(), static_cast<unsigned>(o.session->tick()));
+  if (state == SessionState::Alone) {
+    // When the leaving was noticed: nothing heard for so long now, and at the frame before.
+    // (A goodbye that came this frame has no frame before it to speak of.)
+    const std::uint32_t heard = o.session->lastHeardMs();
+    std::fprintf(stderr, "; nothing heard for %u ms", static_cast<unsigned>(now - heard));
+    if (static_cast<std::int32_t>(o.lastFrameMs - heard) >= 0) {
+      std::fprintf(stderr, ", %u ms at the frame before", static_cast<unsigned>(o.lastFrameMs - heard));
+    }
+  }
+  std::fprintf(stderr, ")\n");
+  if (state == SessionState::Desynced) writeDesyncState();
 }
 
 // The local player's mask now, read without changing what the ticks see of the controller.
 std::uint16_t localMask() {
+  Online& o = online();
+  if (!o.script.empty()) return scriptMaskFor(o.session->tick() + static_cast<std::uint32_t>(o.inputDelay));
   Controller* c = InputSystem::player(0);
   if (c == nullptr) return 0;
   const Controller::InputState before = c->inputState();
@@ -253,6 +331,7 @@ void queueDisplay(bool ticked) {
     y -= 40.0f;
   };
   put(o.session->message(), kYellow);
+  put(o.note, kYellow);
   if (o.display) put(onlineStatusText(), kWhite);
 }
 
@@ -270,28 +349,47 @@ bool connectOnline(OnlineRequest& request, std::string& error) {
 
 bool onlineActive() { return online().active; }
 
-void onlineTick(const PracticeKeys& keys) {
+void useOnlineScript(std::vector<std::uint8_t> recording) {
   Online& o = online();
-  const std::uint32_t now = millisNow();
+  o.script = std::move(recording);
+  o.scriptNext = 0;
+  o.scriptMask = 0;
+}
+
+void setOnlineLog(std::FILE* out) { online().log = out; }
+
+int onlineTick(const PracticeKeys& keys) {
+  Online& o = online();
+  std::uint32_t now = millisNow();
   if (!o.session) {
     o.simulation = std::make_unique<EngineSimulation>();
     SessionOptions options;
     options.localPlayer = o.localPlayer;
     options.inputDelay = o.inputDelay;
+#ifndef NDEBUG
+    options.describeDesync = true;
+#endif
     o.session = std::make_unique<RollbackSession>(*o.simulation, options, now);
     o.secondStartMs = now;
+    o.lastFrameMs = now;
     openRecordings();
+    std::fprintf(stderr, "Playing stage online as player %d (input delay %d)\n", o.localPlayer + 1,
+                 o.inputDelay);
   }
   if (keys.wasPressed(online_key::NETWORK_DISPLAY)) o.display = !o.display;
 
   platform::NetEvent e;
-  while (o.link && o.link->poll(e, 0)) {
+  // A side that waits gives the other program (maybe on the same processor) a moment to send.
+  int waitMs = o.ranLast ? 0 : 1;
+  while (o.link && o.link->poll(e, waitMs)) {
+    waitMs = 0;
     if (e.type == platform::NetEventType::Received) {
       o.session->receive(e.data.data(), e.data.size(), now);
     } else if (e.type == platform::NetEventType::Disconnected) {
       o.session->farGone();
     }
   }
+  if (!o.ranLast) now = millisNow();
   const int ticked = o.session->frame(localMask(), now);
   if (o.link) {
     for (const auto& bytes : o.session->takeOutgoing()) o.link->send(bytes.data(), bytes.size(), false);
@@ -304,6 +402,10 @@ void onlineTick(const PracticeKeys& keys) {
     o.secondStartMs = now;
   }
   queueDisplay(ticked != 0);
+  reportState(now);
+  o.ranLast = ticked != 0;
+  o.lastFrameMs = now;
+  return ticked;
 }
 
 void stopOnline() {
@@ -315,6 +417,13 @@ void stopOnline() {
   }
   if (o.link) o.link->close();
   o.link.reset();
+  if (o.session) {
+    writeConfirmed();
+    std::fprintf(stderr, "Online: %u ticks run, %u confirmed, %u rollbacks (%u ticks run again)\n",
+                 static_cast<unsigned>(o.session->tick()), static_cast<unsigned>(o.session->confirmedTicks()),
+                 static_cast<unsigned>(o.session->rollbacks()),
+                 static_cast<unsigned>(o.session->resimulatedTicks()));
+  }
   for (PlayerRecording& r : o.recordings) {
     if (r.file != nullptr) std::fclose(r.file);
     r.file = nullptr;

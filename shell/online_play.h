@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "shell/practice_keys.h"
 
@@ -37,10 +39,20 @@ bool connectOnline(OnlineRequest& request, std::string& error);
 // True from the main loop's first tick while a session has been connected.
 bool onlineActive();
 
+// A recording (".VKR" bytes, checked) that plays the local player in place of its controller:
+// tick T of the stage gets the recording's mask of frame T (the first ticks, which the input
+// delay leaves empty, excepted). For scripted sessions, with or without a window.
+void useOnlineScript(std::vector<std::uint8_t> recording);
+
+// Where each confirmed tick's state hash goes ("tick N state HASH", numbered as the practice log
+// numbers a stage's ticks: the set-up tick is 1); nullptr for nowhere.
+void setOnlineLog(std::FILE* out);
+
 // The main loop's tick while online, in place of polling the players and updating: the local
 // player's mask goes to the session, the session runs the ticks, the network display is queued.
-// `keys` are the window's key presses since the tick before (set-1 scan codes).
-void onlineTick(const PracticeKeys& keys);
+// `keys` are the window's key presses since the tick before (set-1 scan codes). Returns how many
+// ticks of the stage ran for the present: 0 while waiting for the other player.
+int onlineTick(const PracticeKeys& keys);
 
 // Ends the session from this side (the other player is told) and closes the link and the
 // recordings. Calls after the first do nothing.

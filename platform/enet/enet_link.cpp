@@ -90,7 +90,8 @@ class EnetLink final : public NetLink {
   void close() override {
     if (peer_ == nullptr || host_ == nullptr) return;
     if (connected_) {
-      enet_peer_disconnect(peer_, 0);
+      // After what is queued (a refusal, a Leave): a plain disconnect would drop it unsent.
+      enet_peer_disconnect_later(peer_, 0);
       // A moment for the goodbye to reach the peer; whatever else comes is dropped.
       ENetEvent e;
       for (int i = 0; i < 10 && enet_host_service(host_, &e, 20) >= 0; ++i) {

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "input/replay_controller.h"
@@ -160,6 +162,7 @@ class SharedEngineSide final : public RollbackSimulation {
   void load(int slot) override { engine_.load(slot); }
   void advance(std::uint16_t p1, std::uint16_t p2) override { engine_.advance(p1, p2); }
   std::uint64_t hash() override { return engine_.hash(); }
+  std::string describe() override { return engine_.describe(); }
 
  private:
   StageSnapshot live_;
@@ -242,6 +245,41 @@ TEST_F(RollbackStageTest, TwoSidesOverABadNetworkConfirmTheHashesOfAPlainRun) {
   }
 }
 
+// The text a mismatch writes: the same state lists the same, a tick that moves the players lists
+// differently in the values that moved, and every line is a name and whole bytes in hex.
+TEST_F(RollbackStageTest, TheStateListingFollowsTheState) {
+  EngineSimulation engine;
+  const std::string before = engine.describe();
+  ASSERT_EQ(before.rfind("scratch ", 0), 0u);
+  engine.advance(static_cast<std::uint16_t>(button::RIGHT), static_cast<std::uint16_t>(button::LEFT));
+  engine.advance(static_cast<std::uint16_t>(button::RIGHT), static_cast<std::uint16_t>(button::LEFT));
+  const std::string after = engine.describe();
+  EXPECT_NE(after, before);
+  ASSERT_TRUE(restoreSnapshot(start, RestoreParts{false, false}));
+  EXPECT_EQ(engine.describe(), before);
+  std::size_t lines = 0;
+  std::size_t differ = 0;
+  std::size_t at = 0;
+  std::size_t atAfter = 0;
+  while (at < before.size()) {
+    const std::size_t end = before.find('\n', at);
+    const std::size_t endAfter = after.find('\n', atAfter);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = before.substr(at, end - at);
+    const std::size_t hex = line.find_last_of(' ') + 1;
+    EXPECT_GT(hex, 1u) << line;
+    EXPECT_EQ((line.size() - hex) % 2, 0u) << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789abcdef", hex), std::string::npos) << line;
+    if (line != after.substr(atAfter, endAfter - atAfter)) ++differ;
+    ++lines;
+    at = end + 1;
+    atAfter = endAfter + 1;
+  }
+  // Two players that ran two ticks: at least their positions and speeds changed, not everything.
+  EXPECT_GE(differ, 4u);
+  EXPECT_LT(differ, lines / 2);
+}
+
 // --- A model of a game: fast, and with sounds of its own ---
 
 // Two runners on a line; the state's hash mixes positions and ticks. Pressing A (player 2) plays
@@ -266,6 +304,13 @@ class ModelGame final : public RollbackSimulation {
     if (s_.tick == faultAt) s_.hash ^= 1;  // a build that computes one tick differently
   }
   std::uint64_t hash() override { return s_.hash; }
+  std::string describe() override {
+    char text[96];
+    std::snprintf(text, sizeof text, "tick %u x %lld %lld hash %016llx", static_cast<unsigned>(s_.tick),
+                  static_cast<long long>(s_.x[0]), static_cast<long long>(s_.x[1]),
+                  static_cast<unsigned long long>(s_.hash));
+    return text;
+  }
   std::uint32_t faultAt = 0;
   std::uint32_t* tickOut = nullptr;  // told the tick that makes the sounds
 
@@ -420,20 +465,34 @@ TEST(RollbackModel, APeerNeverHeardIsGivenUpAfterTwentySeconds) {
   EXPECT_EQ(pair.sides[0]->message(), "The other player has left");
 }
 
+// Each side also keeps its own state after the mismatched tick (as debug builds do), for the two
+// to be compared, and the present is put back after it is described.
 TEST(RollbackModel, StatesThatDifferStopBothSidesNamingTheTick) {
-  ModelGame a;
-  ModelGame b;
-  b.faultAt = 700;  // the state after tick 699 differs on the joiner's side
-  Pair pair(a, b, 5, SessionOptions{}, 0);  // every hash arrives: the first compared tick tells
+  ModelGame games[2];
+  games[1].faultAt = 700;  // the state after tick 699 differs on the joiner's side
+  SessionOptions options;
+  options.describeDesync = true;
+  Pair pair(games[0], games[1], 5, options, 0);  // every hash arrives: the first compared tick tells
   for (int frame = 0; frame < 900; ++frame) {
     for (int i = 0; i < 2; ++i) pair.frameOf(i, frame);
   }
+  std::string x[2];
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(pair.sides[i]->state(), SessionState::Desynced);
+    const RollbackSession& side = *pair.sides[i];
+    EXPECT_EQ(side.state(), SessionState::Desynced);
     // 719 is the first compared tick (every 60th) at or after the fault.
-    EXPECT_EQ(pair.sides[i]->message(), "The two games went out of step at tick 719. The session has stopped.");
+    EXPECT_EQ(side.message(), "The two games went out of step at tick 719. The session has stopped.");
+    EXPECT_EQ(side.desyncStateTick(), 719u);
+    // After tick 719 the model has run 720 ticks.
+    const std::string& state = side.desyncState();
+    ASSERT_EQ(state.rfind("tick 720 x ", 0), 0u) << state;
+    x[i] = state.substr(0, state.find(" hash "));
+    EXPECT_EQ(games[i].describe().rfind("tick " + std::to_string(side.tick()) + " x ", 0), 0u);
   }
+  // The players' positions agree; the hash the faulty side computed does not.
+  EXPECT_EQ(x[0], x[1]);
+  EXPECT_NE(pair.sides[0]->desyncState(), pair.sides[1]->desyncState());
 }
 
 TEST(OnlineHandshake, AMismatchIsRefusedOnBothSidesNamingTheDifference) {
