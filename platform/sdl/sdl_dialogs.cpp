@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_display_open.h"
 #include "platform/template_dialog.h"
 
 namespace vk::platform {
@@ -362,7 +363,7 @@ namespace {
 
 std::unique_ptr<DialogHost> makeHost(const DialogTemplate& dialog) {
   auto host = std::make_unique<DialogHost>();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!openSdlDisplay()) return nullptr;
   host->videoStarted = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/mman.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,12 @@ BoxAnswer SdlSystem::showMessageBox(const MessageBoxRequest& request) {
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int hit = -1;
-  if (SDL_ShowMessageBox(&data, &hit) != 0 || hit < 0) return BoxAnswer::Failed;
+  if (SDL_ShowMessageBox(&data, &hit) != 0) {
+    // A box that cannot be shown still says what it had to say.
+    std::fprintf(stderr, "%s %s\n", request.caption.c_str(), text.c_str());
+    return BoxAnswer::Failed;
+  }
+  if (hit < 0) return BoxAnswer::Failed;
   return static_cast<BoxAnswer>(hit);
 }
 

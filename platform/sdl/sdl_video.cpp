@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/key_table.h"
+#include "platform/sdl/sdl_display_open.h"
 #include "platform/sdl/sdl_system.h"
 
 namespace vk::platform {
@@ -10,7 +11,7 @@ namespace vk::platform {
 SdlVideo::~SdlVideo() { destroyWindowNow(); }
 
 bool SdlVideo::createWindow(int width, int height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!openSdlDisplay()) return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

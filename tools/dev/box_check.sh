@@ -8,8 +8,10 @@ set -uo pipefail
 bin=${1:?usage: box_check.sh PROGRAM}
 command -v xwininfo >/dev/null || { echo "box_check: needs xwininfo (x11-utils)" >&2; exit 2; }
 within20s() { for _ in $(seq 1 80); do "$@" && return 0; sleep 0.25; done; return 1; }
+# -noreset: by default the server resets each time its last client leaves (every xwininfo probe
+# here), and a program that connects during a reset is refused its display.
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
+Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
 within20s grep -q '[0-9]' "$displayfile" || { echo "== FAILED: Xvfb chose no display"; exit 1; }

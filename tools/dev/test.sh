@@ -13,7 +13,8 @@ cmake --build --preset ci
 
 export SDL_AUDIODRIVER=dummy
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset ci
+  # -noreset: the server would reset whenever its last client leaves, refusing whoever connects then.
+  xvfb-run -a -s "-noreset -screen 0 1280x1024x24" ctest --preset ci
 else
   ctest --preset ci
 fi

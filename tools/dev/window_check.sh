@@ -13,12 +13,14 @@ within20s() { for _ in $(seq 1 80); do "$@" && return 0; sleep 0.25; done; retur
 within60s() { for _ in $(seq 1 240); do "$@" && return 0; sleep 0.25; done; return 1; }
 # A display of its own: WINDOW_CHECK_DISPLAY if set, otherwise the first free one, which Xvfb
 # picks and writes to the file (so runs side by side never share a server).
+# -noreset: by default the server resets each time its last client leaves (every xwininfo probe
+# here), and a program that connects during a reset is refused its display.
 displayfile=$(mktemp)
 if [ -n "${WINDOW_CHECK_DISPLAY:-}" ]; then
-  Xvfb ":$WINDOW_CHECK_DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  Xvfb ":$WINDOW_CHECK_DISPLAY" -noreset -screen 0 1280x1024x24 >/dev/null 2>&1 &
   echo "$WINDOW_CHECK_DISPLAY" >"$displayfile"
 else
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
+  Xvfb -noreset -displayfd 3 -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
 fi
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
