@@ -7,7 +7,9 @@
 // graphics API behind it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vk::platform {
 
@@ -58,6 +60,22 @@ struct TexturedVertex {
 static_assert(sizeof(TexturedVertex) == 28);
 
 enum class VertexFormat { Colored, Textured };
+
+// Every vertex the engine draws lies at depth 0 (z = 0). Against a depth buffer cleared to 1.0 and
+// written only at depth 0, the less-or-equal test then passes every fragment, so the depth buffer
+// can never change a pixel and ports keep none (a software rasteriser draws much faster without
+// one). writeVertices refuses a vertex at any other depth rather than draw it wrongly.
+inline bool verticesAtDepthZero(VertexFormat format, const void* vertices, int count) {
+  const std::size_t stride =
+      format == VertexFormat::Textured ? sizeof(TexturedVertex) : sizeof(ColoredVertex);
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  for (int i = 0; i < count; ++i) {
+    float z;
+    std::memcpy(&z, bytes + stride * static_cast<std::size_t>(i) + 2 * sizeof(float), sizeof z);
+    if (z != 0.0f) return false;
+  }
+  return true;
+}
 
 enum class BlendMode {
   Normal,    // source alpha, inverse source alpha
@@ -119,7 +137,7 @@ class GraphicsPort {
   // The cells later draws will cover, for the draws that follow (null: none). The mask must stay
   // valid until it is replaced. A port may ignore it and draw everything.
   virtual void setCoverMask(const CoverMask* mask) { (void)mask; }
-  // Clears colour (packed 0xAARRGGBB), depth (1.0) and stencil (0).
+  // Clears colour (packed 0xAARRGGBB), and depth (1.0) and stencil (0) where a port keeps them.
   virtual void clear(std::uint32_t argb) = 0;
   // Shows the back buffer; DeviceLost when the device was lost while presenting.
   virtual DeviceResult present() = 0;
@@ -138,13 +156,14 @@ class GraphicsPort {
 
   // ---- Dynamic, write-only vertex buffers (released before every reset) ----
   virtual VertexBufferId createVertexBuffer(VertexFormat format, int vertexCount) = 0;
-  // Replaces the first count vertices (of the buffer's format). False if count is too large.
+  // Replaces the first count vertices (of the buffer's format). False if count is too large or a
+  // vertex does not lie at depth 0 (verticesAtDepthZero).
   virtual bool writeVertices(VertexBufferId buffer, const void* vertices, int count) = 0;
   virtual void releaseVertexBuffer(VertexBufferId buffer) = 0;
 
   // ---- Drawing ----
   // Saves the device's current render state and applies the engine's: depth test (less or
-  // equal), alpha blending, solid fill, counter-clockwise culling, linear sampling with wrap
+  // equal, which at depth 0 passes everything: see verticesAtDepthZero), alpha blending, solid fill, counter-clockwise culling, linear sampling with wrap
   // addressing, texture x vertex colour.
   virtual void beginBatch() = 0;
   // Restores the render state saved by beginBatch.

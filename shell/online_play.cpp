@@ -105,27 +105,37 @@ bool hostHandshake(OnlineRequest& r, std::string& error) {
   std::fprintf(stderr, "Waiting for the other player on port %u ...\n", static_cast<unsigned>(port));
   const OnlineIdentity self = thisProgram();
   platform::NetEvent e;
+  // A peer that is turned away (another program, build or stage, or one that never says who it
+  // is) is let go and the host waits on for the right one; the link takes one peer at a time.
+  const auto waitOn = [&](const std::string& why) {
+    if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+    o.link->close();
+    std::fprintf(stderr, "Still waiting for the other player on port %u ...\n",
+                 static_cast<unsigned>(port));
+  };
   for (;;) {
     if (!o.link->poll(e, 200) || e.type != platform::NetEventType::Connected) continue;
     bool left = false;
     std::optional<Packet> hello = awaitPacket(*o.link, kConnectMs, left);
-    if (!hello || hello->type != PacketType::Hello) continue;  // not a program of ours: wait on
+    if (!hello || hello->type != PacketType::Hello) {  // not a program of ours
+      waitOn("");
+      continue;
+    }
     const Packet answer = answerHello(self, hello->greeting, r.stage, r.inputDelay, false);
     sendPacket(*o.link, answer, true);
     if (answer.type == PacketType::Refuse) {
-      error = refusalText(answer.greeting.refusal, self, hello->greeting);
-      o.link->close();
-      return false;
+      waitOn(refusalText(answer.greeting.refusal, self, hello->greeting));
+      continue;
     }
     // The joiner checks the welcome in turn: its first inputs say it plays, a refusal that not.
     std::optional<Packet> reply = awaitPacket(*o.link, kConnectMs, left);
     if (reply && reply->type == PacketType::Refuse) {
-      error = refusalText(reply->greeting.refusal, self, reply->greeting);
-      return false;
+      waitOn(refusalText(reply->greeting.refusal, self, reply->greeting));
+      continue;
     }
     if (!reply || reply->type != PacketType::Inputs) {
-      error = "The other player did not answer.";
-      return false;
+      waitOn("The other player did not answer.");
+      continue;
     }
     o.localPlayer = 0;
     o.inputDelay = r.inputDelay;

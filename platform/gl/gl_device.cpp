@@ -36,14 +36,6 @@ void setSampler(GLuint sampler, GLint filter, bool clampU, bool clampV) {
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, clampV ? GL_CLAMP_TO_EDGE : GL_REPEAT);
 }
 
-void clearDepthToFar() {
-#if VK_GL_ES
-  glClearDepthf(1.0f);
-#else
-  glClearDepth(1.0);
-#endif
-}
-
 bool opaqueColours(const Quad& q) {
   return std::all_of(std::begin(q), std::end(q),
                      [](const TexturedVertex& v) { return v.color >= 0xFF000000u; });
@@ -107,16 +99,10 @@ bool GlDevice::createObjects(const DeviceParams& params) {
   live_ = true;
   glGenFramebuffers(1, &framebuffer_);
   glGenRenderbuffers(1, &colorBuffer_);
-  glGenRenderbuffers(1, &depthBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, params_.backBufferWidth, params_.backBufferHeight);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, params_.depthBits > 16 ? GL_DEPTH_COMPONENT24
-                                                                : GL_DEPTH_COMPONENT16,
-                        params_.backBufferWidth, params_.backBufferHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
   // Sampler 0 of the plain drawing: linear filtering, no mip levels, wrap in u and v; and the
@@ -137,8 +123,7 @@ bool GlDevice::createObjects(const DeviceParams& params) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  clearDepthToFar();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT);
   return true;
 }
 
@@ -163,8 +148,7 @@ void GlDevice::destroyObjects() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_ != 0) glDeleteRenderbuffers(1, &colorBuffer_);
-  if (depthBuffer_ != 0) glDeleteRenderbuffers(1, &depthBuffer_);
-  framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+  framebuffer_ = colorBuffer_ = 0;
   target_ = 0;
   live_ = false;
 }
@@ -181,14 +165,12 @@ void GlDevice::clear(std::uint32_t argb) {
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
   glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                static_cast<float>(argb & 0xFF) / 255.0f,
                static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
-  clearDepthToFar();
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GlDevice::presentFrame() {
@@ -336,6 +318,7 @@ bool GlDevice::writeVertices(VertexBufferId id, const void* vertices, int count)
   auto it = buffers_.find(id);
   if (it == buffers_.end() || count < 0 || count > it->second.capacity) return false;
   Buffer& buffer = it->second;
+  if (!verticesAtDepthZero(buffer.format, vertices, count)) return false;
   const GLsizeiptr stride = buffer.format == VertexFormat::Textured ? sizeof(TexturedVertex)
                                                                     : sizeof(ColoredVertex);
   if (buffer.format == VertexFormat::Textured) {
@@ -382,8 +365,9 @@ void GlDevice::beginBatch() {
 
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, params_.backBufferWidth, params_.backBufferHeight);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  // No depth buffer: every vertex lies at depth 0, where the engine's less-or-equal test passes
+  // everything (verticesAtDepthZero).
+  glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 #if !VK_GL_ES

@@ -3,7 +3,8 @@
 // backend makes the context current, then calls createObjects/destroyObjects around it and
 // presentFrame before showing the frame; it answers only for the context and the drawable's size.
 //
-// Frames are drawn straight into the context's own framebuffer (colour + depth) while its drawable
+// Frames are drawn straight into the context's own framebuffer (colour only: every vertex lies at
+// depth 0, so no depth buffer is kept; see verticesAtDepthZero) while its drawable
 // is exactly the back-buffer size (1280x960). Otherwise they are drawn into an off-screen target of
 // the back-buffer size, which presenting scales into the drawable, letterboxed. The choice is made
 // again at the start of every frame (clear).
@@ -144,7 +145,6 @@ class GlDevice : public GraphicsPort {
   DeviceParams params_;
   unsigned framebuffer_ = 0;
   unsigned colorBuffer_ = 0;
-  unsigned depthBuffer_ = 0;
   unsigned target_ = 0;  // the framebuffer of the current frame
   unsigned plainSampler_ = 0;
   unsigned nearestSampler_ = 0;

@@ -128,6 +128,7 @@ bool HeadlessVideo::writeVertices(VertexBufferId id, const void* vertices, int c
   auto it = buffers_.find(id);
   if (it == buffers_.end() || count < 0 || count > it->second.capacity) return false;
   VertexBuffer& buffer = it->second;
+  if (!verticesAtDepthZero(buffer.format, vertices, count)) return false;
   for (int i = 0; i < count; ++i) {
     if (buffer.format == VertexFormat::Textured) {
       buffer.vertices[i] = static_cast<const TexturedVertex*>(vertices)[i];

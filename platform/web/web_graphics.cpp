@@ -25,7 +25,7 @@ DeviceResult WebGraphics::createDevice(const DeviceParams& params) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;      // the back buffer keeps no alpha
-    attributes.depth = EM_TRUE;       // the device's depth buffer (16 bits or more)
+    attributes.depth = EM_FALSE;      // no depth buffer: see verticesAtDepthZero
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;  // pixels exactly as drawn, as on the desktop
     attributes.premultipliedAlpha = EM_FALSE;

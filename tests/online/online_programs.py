@@ -5,7 +5,8 @@ played by a recording (--replay, which lets online play run --headless).
   session   host and joiner play; the joiner stops first. Each side's confirmed ticks (the
             --practice-log lines) agree with the other's, and each side's two written recordings
             replayed offline give its ticks again, hash for hash.
-  refusals  another program is refused on both sides with the difference named; a join where
+  refusals  another program is refused on both sides with the difference named: the joiner ends,
+            the host waits on and then plays with a joiner of its own program; a join where
             nobody hosts says so.
   killed    the joiner is killed (SIGKILL): the host says "The other player has left", noticed at
             the first frame more than 5 s (of its own clock) after the last packet, and plays on
@@ -210,22 +211,32 @@ def case_session(args):
 def case_refusals(args):
     a = os.path.join(args.work, "a.VKR")
     write_script(a, 1, 600)
-    # Another program joins: both sides name the difference and end with 2.
+    # Another program joins: both sides name the difference; the joiner ends with 2, the host
+    # waits on, and a joiner of its own program then plays the session to its end.
     port = free_port()
     h = host(args, "host-other", a, 600, port)
     j = started_pair(args, h, lambda: join(args, "joiner-other", a, port, program=args.other_program))
+    same = None
     try:
         j.finish(2)
-        h.finish(2)
+        h.wait_for(r"^Still waiting for the other player on port %d \.\.\.$" % port, 60)
+        check(h.process.poll() is None, "the host ended after refusing:\n" + h.stderr())
+        same = join(args, "joiner-same", a, port, ticks=300)
+        same.finish()
+        h.finish()
     finally:
-        j.stop()
-        h.stop()
+        for side in (j, h, same):
+            if side is not None:
+                side.stop()
     host_name = os.path.basename(args.program)
     joiner_name = os.path.basename(args.other_program)
     check("The other player runs %s; this is %s." % (joiner_name, host_name) in h.stderr(),
           "the host's refusal:\n" + h.stderr())
     check("The other player runs %s; this is %s." % (host_name, joiner_name) in j.stderr(),
           "the joiner's refusal:\n" + j.stderr())
+    check(len(h.ticks()) == 600 and len(same.ticks()) >= 300 - 9,
+          "after the refusal the host and the second joiner did not play (%d and %d ticks)" %
+          (len(h.ticks()), len(same.ticks())))
     # Nobody hosts at the port: the joiner gives up after its 5 s and says where it looked.
     port = free_port()
     nobody = join(args, "joiner-nobody", a, port)

@@ -9,7 +9,9 @@
 // drawn off-screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -341,6 +343,43 @@ TEST_F(DrawPathsTest, WaveRectanglesDrawAsTheWholeProgramDoes) {
 // Drawn into the window, the rasteriser flips rows that the off-screen target keeps, which moves
 // interpolated texture coordinates by a rounding step. Texel-centred drawing does not notice; the
 // wave band, where v is multiplied by 512 before a cosine, may differ by one level.
+// No depth buffer is kept: a rectangle drawn over another at depth 0 shows as the depth test
+// would have let it, and a write off depth 0, which the test would have judged, is refused and
+// leaves the buffer drawing what it held.
+TEST_F(DrawPathsTest, DrawingWithoutADepthBufferKeepsToDepthZero) {
+  const platform::TextureId under = noiseTexture(64, 48, 11, true);
+  const platform::TextureId over = noiseTexture(64, 48, 12, true);
+  TexturedVertex q[4];
+  corners({"over", 40.0f, 30.0f, 64.0f, 48.0f, 64, 48, 1.0f, 1.0f, true}, q);
+  const std::vector<std::uint32_t> alone = draw(q, over, false, false);
+
+  const platform::VertexBufferId buffer = port().createVertexBuffer(platform::VertexFormat::Textured, 4);
+  platform::DrawState state;
+  state.cull = platform::CullMode::None;
+  port().clear(0xFF102030u);
+  port().beginBatch();
+  state.texture = under;
+  ASSERT_TRUE(port().writeVertices(buffer, q, 4));
+  port().drawFan(buffer, 2, state);
+  state.texture = over;
+  port().drawFan(buffer, 2, state);
+  port().endBatch();
+  readBack();
+  EXPECT_EQ(differing(pixels_, alone), 0) << "the later rectangle at depth 0 is drawn on top";
+
+  TexturedVertex deeper[4];
+  std::copy(std::begin(q), std::end(q), std::begin(deeper));
+  deeper[2].z = 0.5f;
+  EXPECT_FALSE(port().writeVertices(buffer, deeper, 4));
+  port().clear(0xFF102030u);
+  port().beginBatch();
+  port().drawFan(buffer, 2, state);
+  port().endBatch();
+  readBack();
+  EXPECT_EQ(differing(pixels_, alone), 0) << "the refused write left the buffer as it was";
+  port().releaseVertexBuffer(buffer);
+}
+
 TEST_F(DrawPathsTest, AWindowOfTheBackBufferSizeShowsTheFrameDrawnOffScreen) {
   struct Frames {
     std::vector<std::uint32_t> check, wave;
