@@ -1,6 +1,9 @@
 #include "scenes/online_packet.h"
 
 #include <cassert>
+#include <utility>
+
+#include "core/byte_writer.h"
 
 namespace vk {
 
@@ -11,27 +14,6 @@ constexpr std::size_t kGreetingFixed = 8;  // name length, build, stage, delay, 
 constexpr std::size_t kInputsFixed = 9;    // first tick, ack, count
 constexpr std::size_t kHashBody = 12;
 constexpr std::size_t kMillisBody = 4;
-
-class Writer {
- public:
-  explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
-  void u8(std::uint8_t v) { out_.push_back(v); }
-  void u16(std::uint16_t v) {
-    u8(static_cast<std::uint8_t>(v));
-    u8(static_cast<std::uint8_t>(v >> 8));
-  }
-  void u32(std::uint32_t v) {
-    u16(static_cast<std::uint16_t>(v));
-    u16(static_cast<std::uint16_t>(v >> 16));
-  }
-  void u64(std::uint64_t v) {
-    u32(static_cast<std::uint32_t>(v));
-    u32(static_cast<std::uint32_t>(v >> 32));
-  }
-
- private:
-  std::vector<std::uint8_t>& out_;
-};
 
 // Reads forward through a buffer whose length was checked beforehand; the reads themselves never
 // go past `end` (a short buffer reads as zeros and marks the reader failed).
@@ -143,9 +125,8 @@ const char* packetErrorText(PacketError error) {
 
 std::vector<std::uint8_t> encodePacket(const Packet& p) {
   assert(validPacket(p));
-  std::vector<std::uint8_t> out;
-  out.reserve(PACKET_HEADER_SIZE + kInputsFixed + 2 * p.masks.size() + MAX_PROGRAM_NAME);
-  Writer w(out);
+  ByteWriter w;
+  w.out.reserve(PACKET_HEADER_SIZE + kInputsFixed + 2 * p.masks.size() + MAX_PROGRAM_NAME);
   for (std::uint8_t m : kMagic) w.u8(m);
   w.u8(ONLINE_PROTOCOL);
   w.u8(static_cast<std::uint8_t>(p.type));
@@ -157,7 +138,7 @@ std::vector<std::uint8_t> encodePacket(const Packet& p) {
     w.u8(g.stage);
     w.u8(g.inputDelay);
     w.u8(p.type == PacketType::Refuse ? static_cast<std::uint8_t>(g.refusal) : 0);
-    return out;
+    return std::move(w.out);
   }
   switch (p.type) {
     case PacketType::Inputs:
@@ -177,7 +158,7 @@ std::vector<std::uint8_t> encodePacket(const Packet& p) {
     default:
       break;
   }
-  return out;
+  return std::move(w.out);
 }
 
 PacketError decodePacket(const std::uint8_t* data, std::size_t size, Packet& p) {

@@ -3,44 +3,20 @@
 #include <cstring>
 #include <utility>
 
+#include "core/byte_writer.h"
+
 namespace vk {
 
 namespace {
 
 constexpr std::size_t kNameSize = 16;
 
-class Writer {
- public:
-  void bytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    out.insert(out.end(), p, p + size);
-  }
-  void u8(std::uint8_t v) { out.push_back(v); }
-  void u16(std::uint16_t v) {
-    u8(static_cast<std::uint8_t>(v));
-    u8(static_cast<std::uint8_t>(v >> 8));
-  }
-  void u32(std::uint32_t v) {
-    u16(static_cast<std::uint16_t>(v));
-    u16(static_cast<std::uint16_t>(v >> 16));
-  }
-  void u64(std::uint64_t v) {
-    u32(static_cast<std::uint32_t>(v));
-    u32(static_cast<std::uint32_t>(v >> 32));
-  }
-  void f32(float f) {
-    std::uint32_t v;
-    std::memcpy(&v, &f, sizeof v);
-    u32(v);
-  }
-  void color(const Color& c) {
-    f32(c.r);
-    f32(c.g);
-    f32(c.b);
-    f32(c.a);
-  }
-  std::vector<std::uint8_t> out;
-};
+void writeColor(ByteWriter& w, const Color& c) {
+  w.f32(c.r);
+  w.f32(c.g);
+  w.f32(c.b);
+  w.f32(c.a);
+}
 
 // Reads inside [data, data + size) only; the caller has checked the size first.
 class Reader {
@@ -116,7 +92,7 @@ const char* refusalText(StateRefusal refusal) {
 }
 
 std::vector<std::uint8_t> encodeSaveState(const SaveState& state, const StateOrigin& origin) {
-  Writer w;
+  ByteWriter w;
   w.bytes(STATE_MAGIC, sizeof STATE_MAGIC);
   w.u32(STATE_FORMAT);
   char name[kNameSize] = {};
@@ -128,8 +104,8 @@ std::vector<std::uint8_t> encodeSaveState(const SaveState& state, const StateOri
   w.u64(state.fingerprint);
   w.bytes(&state.start.scratch, sizeof(SceneScratch));
   w.u32(state.start.fadeFlags);
-  w.color(state.start.tint);
-  w.color(state.start.overlay);
+  writeColor(w, state.start.tint);
+  writeColor(w, state.start.overlay);
   for (const Controller::InputState& p : state.start.players) {
     w.u16(static_cast<std::uint16_t>(p.held));
     w.u16(static_cast<std::uint16_t>(p.pressed));
