@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_display_open.h"
 #include "tools/editor/object_kinds.h"
 #include "tools/editor/play_command.h"
 #include "tools/editor/play_launcher.h"
@@ -91,8 +93,11 @@ class Editor {
     // A termination signal ends the editor as it ends any program; only the window's close button
     // asks about unsaved changes.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "veskorun-editor: %s\n", SDL_GetError());
+    // No window nobody can see: without a display the editor says so and ends.
+    std::string noDisplay;
+    if (SDL_Init(0) != 0 || !platform::openSdlDisplay(noDisplay)) {
+      std::fprintf(stderr, "veskorun-editor: %s\n", noDisplay.empty() ? SDL_GetError() : noDisplay.c_str());
+      SDL_Quit();
       return 1;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
